@@ -15,7 +15,8 @@ namespace {
 
 constexpr int kWaitMs = 60000;
 
-// A Russian locale that this machine lacks, as on a minimal installation.
+// A locale that this machine lacks: the Russian one where it is missing, as on a minimal
+// installation, else one that no machine has.
 QString missingRussianLocale() {
     const locale_t russian = newlocale(LC_ALL_MASK, "ru_RU.UTF-8", locale_t(0));
     if (russian == locale_t(0))
