@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QProcessEnvironment>
 #include <QString>
 
 // LibreOffice serves both word-processor choices of the program (the Word and the Writer
@@ -28,15 +27,6 @@ void setOfficeSearchPath(const QString& searchPath);
 
 // A file or folder as LibreOffice is given it on its command line: the percent-encoded URL of
 // its absolute path ("file:///tmp/%D0%90%D0%BA%D1%82.odt"), all in ASCII, its letters in UTF-8
-// as this program names its files; LibreOffice takes it under the locale of officeEnvironment.
+// as this program names its files; LibreOffice takes it under the locale of
+// utf8LocaleEnvironment.
 QString officeFileUrl(const QString& path);
-
-// The environment LibreOffice runs in: base, with "C.UTF-8" in place of every locale that this
-// machine does not have (LANG, LC_ALL or a category's LC_...), and as the character type
-// (LC_CTYPE) where that of base has another encoding than UTF-8; a locale of LC_ALL that is not
-// UTF-8 passes to LANG first, since LC_ALL would override the character type. This program
-// writes its file names in UTF-8, LibreOffice reads them (and the file URLs it is given) in the
-// encoding of its locale: under a locale that is not installed, or not UTF-8, it could neither
-// open nor write a file whose name has letters outside ASCII ("??????.xlsx" does not exist).
-QProcessEnvironment
-officeEnvironment(const QProcessEnvironment& base = QProcessEnvironment::systemEnvironment());

@@ -2,6 +2,7 @@
 
 #include "core/exceptions.h"
 #include "platform/office.h"
+#include "platform/utf8_locale.h"
 #include "platform/work_folder.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ public:
         m_process.setChildProcessModifier([] { setpgid(0, 0); });
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.setStandardInputFile(QProcess::nullDevice());
-        m_process.setProcessEnvironment(officeEnvironment());
+        m_process.setProcessEnvironment(utf8LocaleEnvironment());
     }
     OfficeProcess(const OfficeProcess&) = delete;
     OfficeProcess& operator=(const OfficeProcess&) = delete;

@@ -13,7 +13,7 @@ inline constexpr std::chrono::milliseconds kConversionTimeLimit = std::chrono::m
 // extension is the source's own). LibreOffice runs on a profile of its own, removed afterwards,
 // so that a LibreOffice the user has open is neither reached nor ended; it is stopped when it
 // does not finish within timeLimit. LibreOffice gets the files as file URLs, under a locale
-// that reads this program's file names (officeEnvironment). Throws Exception when LibreOffice
+// that reads this program's file names (utf8LocaleEnvironment). Throws Exception when LibreOffice
 // is missing, fails, cannot open the source, runs out of time or writes no file, its message
 // one sentence that names the source's file; what
 // LibreOffice wrote goes to standard error (the program's log), not into the message.

@@ -3,6 +3,7 @@
 #include "core/exceptions.h"
 #include "core/file_operations.h"
 #include "platform/office.h"
+#include "platform/utf8_locale.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -48,7 +49,7 @@ OfficeSession::OfficeSession(std::unique_ptr<WorkFolder> folder, const QString& 
     process.setArguments(arguments << officeFileUrl(filePath));
     process.setWorkingDirectory(m_folder->path());
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessEnvironment(officeEnvironment());
+    process.setProcessEnvironment(utf8LocaleEnvironment());
     if (!process.startDetached(&m_processId))
         throw Exception(QStringLiteral("Не удалось запустить LibreOffice (%1): %2")
                             .arg(program, process.errorString()));

@@ -13,7 +13,7 @@
 // Destroyed after that end, the session removes the folder; destroyed before it, it leaves the
 // folder to the process (removeStaleWorkFolders cleans it up at a later start). LibreOffice is
 // given the file as a file URL, under a locale that reads this program's file names
-// (officeEnvironment). What LibreOffice writes goes to the program's standard error.
+// (utf8LocaleEnvironment). What LibreOffice writes goes to the program's standard error.
 class OfficeSession : public QObject {
     Q_OBJECT
 public:

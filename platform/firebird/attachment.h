@@ -89,7 +89,9 @@ private:
     std::shared_ptr<detail::Connection> m_connection;
 };
 
-// The bytes the client library expects for a database or file path.
+// The bytes the client library expects for a database or file path: its UTF-8 form. The library
+// reads them in the encoding of the process's character type, which useUtf8Locale
+// (platform/utf8_locale.h) makes UTF-8 at the program's start.
 QByteArray encodePath(const QString& path);
 
 } // namespace fb
