@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QScreen>
 #include <QTranslator>
 
 int runProgram(const QString& iniPath) {
@@ -32,10 +31,7 @@ int runProgram(const QString& iniPath) {
         return 1;
     if (end != StartupEnd::GoOn)
         return 0;
-    // Maximised: where no window manager maximises it, the window takes the whole screen itself.
-    if (const QScreen* screen = main.screen())
-        main.setGeometry(screen->availableGeometry());
-    main.showMaximized();
+    main.show(); // maximised, as the window made itself
     return QApplication::exec();
 }
 

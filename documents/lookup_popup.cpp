@@ -10,13 +10,16 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSizeGrip>
 
 namespace {
 
 // A delay shorter than this filters at every keystroke.
 constexpr int kShortestDelay = 50;
-// The pop-up's height.
+// The pop-up's height as it opens.
 constexpr int kHeight = 220;
+// The lines that the pop-up lists at least when the user makes it lower.
+constexpr int kFewestLines = 3;
 // The length of the names looked up: PARTS.LNAM, REASONS.REASON.
 constexpr int kNameLength = 100;
 
@@ -36,6 +39,7 @@ LookupPopup::LookupPopup(QWidget* owner) : QFrame(owner ? owner->window() : null
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Sunken);
     m_clientArea = new QWidget(this);
+    m_clientArea->setMinimumHeight(kFewestLines * fontMetrics().lineSpacing());
     auto* clientLayout = new QVBoxLayout(m_clientArea);
     clientLayout->setContentsMargins(0, 0, 0, 0);
 
@@ -45,10 +49,25 @@ LookupPopup::LookupPopup(QWidget* owner) : QFrame(owner ? owner->window() : null
     m_layout->addWidget(m_filterEdit);
     m_layout->addWidget(divider);
     m_layout->addWidget(m_clientArea, 1);
+    m_layout->addWidget(createSizingStrip());
 
     m_delayTimer.setSingleShot(true);
     connect(&m_delayTimer, &QTimer::timeout, this, &LookupPopup::onDelayTimeout);
     connect(m_filterEdit, &QLineEdit::textEdited, this, &LookupPopup::onFilterEdited);
+}
+
+// The strip at the pop-up's far end, away from the filter edit, with the grip. The grip sizes the
+// pop-up from the corner it lies in: at the bottom downward, at the top (opened above its anchor)
+// upward, so the filter edit stays over the anchor. The fixed width keeps the anchor's.
+QWidget* LookupPopup::createSizingStrip() {
+    auto* strip = new QWidget(this);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    auto* grip = new QSizeGrip(strip);
+    grip->setObjectName(QStringLiteral("sizeGrip"));
+    layout->addWidget(grip);
+    return strip;
 }
 
 void LookupPopup::popUp(const QWidget* anchor, const QString& text) {

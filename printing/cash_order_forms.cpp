@@ -93,10 +93,13 @@ QString ownerCode(const PrintedDocument& document, bool ukrainian) {
                      : QStringLiteral("ИНН  ") + document.owner.taxNumber;
 }
 
-// The date of a receipt: "від 5 травня 2010р." or "от 5 мая 2010г.".
+// The date of a receipt: "від 5 травня 2010р." or "от 5 мая 2010г."; empty for a document
+// without a date.
 QString receiptDate(const PrintedDocument& document, bool ukrainian) {
-    return ukrainian ? QStringLiteral("від ") + ukrainianLongDate(document.date.value_or(0)) + "р."
-                     : QStringLiteral("от ") + russianLongDate(document.date.value_or(0)) + "г.";
+    if (!document.date)
+        return QString();
+    return ukrainian ? QStringLiteral("від ") + ukrainianLongDate(*document.date) + "р."
+                     : QStringLiteral("от ") + russianLongDate(*document.date) + "г.";
 }
 
 // The table of the accounts and the amount, with its captions over it.
@@ -128,8 +131,8 @@ void layReceiptOrder(FormLayout& layout, const PrintedDocument& document, bool u
     layout.heading({0, 14, w - 30, 7}, texts.receiptTitle, HorizontalAlign::Right);
     layout.heading({w - 28, 14, 28, 7}, document.number, HorizontalAlign::Left);
     layout.value({0, 22, w, 5},
-                 ukrainian ? receiptDate(document, true) : shortDate(document.date.value_or(0)),
-                 false, HorizontalAlign::Center);
+                 ukrainian ? receiptDate(document, true) : orderDate(document.date, false), false,
+                 HorizontalAlign::Center);
     layAccounts(layout, 30, w, document, texts);
     captioned(layout, 0, 50, w, texts.receivedFrom, document.partner.name);
     layout.value({0, 56, w, 5}, document.purposes[0]);
@@ -174,7 +177,7 @@ void layDisbursement(FormLayout& layout, const PrintedDocument& document, bool u
     layout.heading({0, 14, 130, 7}, texts.disbursementTitle, HorizontalAlign::Right);
     layout.heading({132, 14, 58, 7}, texts.number + (ukrainian ? " " : "") + document.number,
                    HorizontalAlign::Left);
-    layout.value({0, 22, kWidth, 5}, orderDate(document.date.value_or(0), ukrainian), false,
+    layout.value({0, 22, kWidth, 5}, orderDate(document.date, ukrainian), false,
                  HorizontalAlign::Center);
     layAccounts(layout, 30, kWidth, document, texts);
     captioned(layout, 0, 52, kWidth, texts.payTo, document.partner.name);

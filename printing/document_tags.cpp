@@ -28,11 +28,14 @@ void addDateTags(QList<DocumentTag>& tags, const QString& name, std::optional<Da
         tags << DocumentTag{"<" + name + suffixes[i] + ">", texts[i]};
 }
 
-void addMonthTags(QList<DocumentTag>& tags, DateTime date) {
-    tags << DocumentTag{QStringLiteral("<DAT_MONTH_UA>"), monthNameUA(date)}
-         << DocumentTag{QStringLiteral("<DAT_MONTH2_UA>"), monthNameGenUA(date)}
-         << DocumentTag{QStringLiteral("<DAT_MONTH_RU>"), monthNameRU(date)}
-         << DocumentTag{QStringLiteral("<DAT_MONTH2_RU>"), monthNameGenRU(date)};
+void addMonthTags(QList<DocumentTag>& tags, std::optional<DateTime> date) {
+    const QStringList names = {"<DAT_MONTH_UA>", "<DAT_MONTH2_UA>", "<DAT_MONTH_RU>",
+                               "<DAT_MONTH2_RU>"};
+    const QStringList texts = date ? QStringList{monthNameUA(*date), monthNameGenUA(*date),
+                                                 monthNameRU(*date), monthNameGenRU(*date)}
+                                   : QStringList(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        tags << DocumentTag{names[i], texts[i]};
 }
 
 // The figure of an amount split at its decimal separator: the whole units and the hundredths.
@@ -63,11 +66,9 @@ void addAmountTags(QList<DocumentTag>& tags, const PrintedDocument& document) {
 void addOwnTags(QList<DocumentTag>& tags, const PrintedDocument& document) {
     tags << DocumentTag{QStringLiteral("<CONST_CURR>"), document.currency}
          << DocumentTag{QStringLiteral("<NUM>"), document.number};
-    // A document without a date shows the zero date, as its forms do.
-    const DateTime date = document.date.value_or(0);
-    addDateTags(tags, QStringLiteral("DAT"), date);
+    addDateTags(tags, QStringLiteral("DAT"), document.date);
     // The month names in both languages are given for the document's date alone.
-    addMonthTags(tags, date);
+    addMonthTags(tags, document.date);
     addDateTags(tags, QStringLiteral("DAT2"), document.date2);
     tags << DocumentTag{QStringLiteral("<PURP1>"), document.purposes[0]}
          << DocumentTag{QStringLiteral("<PURP2>"), document.purposes[1]}

@@ -69,8 +69,10 @@ QString russianLongDate(DateTime date) {
     return longDate(date, monthNameGenRU(date));
 }
 
-QString orderDate(DateTime date, bool ukrainian) {
-    return ukrainian ? ukrainianLongDate(date) + QStringLiteral(" р.") : shortDate(date);
+QString orderDate(std::optional<DateTime> date, bool ukrainian) {
+    if (!date)
+        return QString();
+    return ukrainian ? ukrainianLongDate(*date) + QStringLiteral(" р.") : shortDate(*date);
 }
 
 QString bankText(const PartyCard& party, const QString& cityMark) {

@@ -6,6 +6,7 @@
 #include "printing/report.h"
 
 #include <QString>
+#include <optional>
 
 // What the simple print forms share: placing their texts, lines and frames on a band, and the
 // texts they make of a document's values.
@@ -45,8 +46,9 @@ QString shortDate(DateTime date);
 QString ukrainianLongDate(DateTime date);
 // "5 мая 2010", the month in the Russian genitive.
 QString russianLongDate(DateTime date);
-// The date under an order's title: "5 травня 2010 р." in Ukrainian, "dd.mm.yyyy" in Russian.
-QString orderDate(DateTime date, bool ukrainian);
+// The date under an order's title: "5 травня 2010 р." in Ukrainian, "dd.mm.yyyy" in Russian;
+// empty for a document without a date.
+QString orderDate(std::optional<DateTime> date, bool ukrainian);
 // The bank's name, two blanks, the city mark ("м." or "г.") and the bank's city.
 QString bankText(const PartyCard& party, const QString& cityMark);
 // The document's amount in words, in Ukrainian or in Russian.

@@ -109,7 +109,7 @@ void layOrder(Band& band, const PrintedDocument& document, bool incoming, bool u
     FormLayout layout(band);
     layout.heading({10, 2, 105, 7}, texts.title, HorizontalAlign::Right);
     layout.heading({117, 2, 50, 7}, document.number, HorizontalAlign::Left);
-    layout.value({40, 10, 110, 6}, orderDate(document.date.value_or(0), ukrainian), false,
+    layout.value({40, 10, 110, 6}, orderDate(document.date, ukrainian), false,
                  HorizontalAlign::Center);
     layParty(layout, 18, texts.payer, texts.payerBank, texts.debit, payer,
              ukrainian ? payer.code : payer.taxNumber, texts);

@@ -1,6 +1,7 @@
 #include "printing/print_mode_dialog.h"
 
 #include "ui/guard.h"
+#include "ui/widget_helpers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -106,7 +107,7 @@ void PrintModeDialog::fitToScreen() {
         return;
     }
     layForms(qMax(1, available / kItemHeight));
-    setWindowState(Qt::WindowMaximized);
+    maximizeOnScreen(this);
 }
 
 void PrintModeDialog::layForms(int rows) {

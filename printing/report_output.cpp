@@ -2,6 +2,7 @@
 
 #include "core/exceptions.h"
 #include "ui/guard.h"
+#include "ui/widget_helpers.h"
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -35,7 +36,7 @@ void showPreview(QWidget* owner, const PageSetup& page,
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [draw](QPrinter* target) { runGuarded([&] { draw(*target); }); });
     standOver(owner, dialog);
-    dialog.setWindowState(Qt::WindowMaximized);
+    maximizeOnScreen(&dialog);
     dialog.exec();
 }
 

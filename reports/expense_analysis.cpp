@@ -13,6 +13,7 @@
 #include "ui/guard.h"
 #include "ui/owned_dialog.h"
 #include "ui/tool_images.h"
+#include "ui/widget_helpers.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -212,7 +213,7 @@ void ExpenseAnalysis::connectSheet() {
 }
 
 void ExpenseAnalysis::execute() {
-    showReportMaximized(this);
+    showMaximizedOnScreen(this);
     exec();
 }
 
@@ -320,5 +321,5 @@ void ExpenseAnalysis::onChartTriggered() {
                            expenseSlices(m_figures));
     chart->printAction()->setEnabled(commands().print->isEnabled());
     m_chart = chart;
-    showReportMaximized(chart);
+    showMaximizedOnScreen(chart);
 }

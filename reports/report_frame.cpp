@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QFont>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,12 +42,6 @@ void addButton(QToolBar* bar, QAction* action) {
 }
 
 } // namespace
-
-void showReportMaximized(QWidget* window) {
-    if (const QScreen* screen = window->screen())
-        window->setGeometry(screen->availableGeometry());
-    window->showMaximized();
-}
 
 ReportFrame::ReportFrame(QWidget* window, const QString& printSettingsKey)
     : QObject(window), m_window(window), m_printSettingsKey(printSettingsKey) {

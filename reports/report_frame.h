@@ -11,10 +11,6 @@ class QVBoxLayout;
 class QWidget;
 class ReportSheet;
 
-// Shows window maximized, first as large as its screen's available area: a desktop without a
-// window manager maximizes nothing and would leave the window at its small size in a corner.
-void showReportMaximized(QWidget* window);
-
 // What every report window is built of, made into the window it is given: the window font
 // (Arial 13 px bold), the sheet, the shared commands (ReportCommands, owned by the window),
 // the bars of large buttons over the sheet, the rights of print and export, and the print,

@@ -14,6 +14,7 @@
 #include "ui/guard.h"
 #include "ui/message_box.h"
 #include "ui/tool_images.h"
+#include "ui/widget_helpers.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -127,14 +128,14 @@ void ReportWindow::showModal() {
     if (MainWindowBase* main = MainWindowBase::current())
         setParent(main, windowFlags() | Qt::Window);
     setWindowModality(Qt::WindowModal);
-    showReportMaximized(this);
+    showMaximizedOnScreen(this);
     activateWindow();
 }
 
 void ReportWindow::showModeless() {
     setAttribute(Qt::WA_DeleteOnClose);
     DocumentWindows::add(this);
-    showReportMaximized(this);
+    showMaximizedOnScreen(this);
     raise();
     activateWindow();
 }

@@ -28,6 +28,8 @@ namespace {
 const char* const kManagerParam = "-dbcontrol";
 const char* const kSelectBase = "Выделите необходимую базу!";
 const char* const kRestoreCaption = "Восстановление";
+// The item data that keeps an entry's place in the INI list.
+constexpr int kEntryIndexRole = Qt::UserRole + 1;
 
 // The words of the restore question for a backup kind folder.
 QString kindAdjective(BackupKind kind) {
@@ -69,6 +71,21 @@ bool offerFirstBook() {
         if (made)
             return true;
     }
+}
+
+ChosenBook chosenBook(const BookEntry& entry) {
+    return ChosenBook(entry.index, entry.path);
+}
+
+// The entry of the INI list at number (from 0) among entries; none, said to the user, when it
+// names no book.
+ChosenBook bookNumbered(const QList<BookEntry>& entries, int number) {
+    for (const BookEntry& entry : entries)
+        if (entry.index == number)
+            return chosenBook(entry);
+    dialogs::showMessage(
+        QStringLiteral("В параметре \"B\" указан несуществующий номер базы данных!"));
+    return {};
 }
 
 QWidget* panelWith(QPushButton* button, const QString& name, QWidget* parent) {
@@ -224,7 +241,7 @@ ChosenBook BookChooser::choose(const QString& firstParam) {
     const BookList books(DataStore::instance().ini());
     const QString param = firstParam.left(128);
     const std::optional<int> number = parseBParameter(param);
-    QList<BookEntry> entries = books.entries();
+    const QList<BookEntry> entries = books.entries();
 
     if (param == QLatin1String(kManagerParam)) {
         BookChooser form(Mode::Manager);
@@ -235,23 +252,17 @@ ChosenBook BookChooser::choose(const QString& firstParam) {
         return {};
     }
 
-    while (entries.isEmpty()) {
+    if (entries.isEmpty()) {
         if (!offerFirstBook())
             return {};
-        entries = books.entries();
+        return chosenBook(books.entries().last()); // the book just made, listed last
     }
 
+    // A list of one entry needs no question, whatever number the "B" parameter names.
+    if (number && books.count() > 1)
+        return bookNumbered(entries, *number);
     if (entries.size() == 1)
-        return ChosenBook(0, entries.first().path);
-
-    if (number) {
-        if (*number < 0 || *number >= entries.size()) {
-            dialogs::showMessage(
-                QStringLiteral("В параметре \"B\" указан несуществующий номер базы данных!"));
-            return {};
-        }
-        return ChosenBook(*number, entries.at(*number).path);
-    }
+        return chosenBook(entries.first());
 
     BookChooser form(Mode::Choice);
     form.loadBookList(entries);
@@ -260,7 +271,7 @@ ChosenBook BookChooser::choose(const QString& firstParam) {
     const int selected = form.selectedIndex();
     if (selected < 0)
         return {};
-    return ChosenBook(selected, entries.at(selected).path);
+    return chosenBook(entries.at(selected));
 }
 
 void BookChooser::loadBookList(const QList<BookEntry>& entries) {
@@ -268,6 +279,7 @@ void BookChooser::loadBookList(const QList<BookEntry>& entries) {
     for (const BookEntry& entry : entries) {
         auto* item = new QTreeWidgetItem(m_bookList, {entry.caption, entry.path});
         item->setData(0, Qt::UserRole, entry.path);
+        item->setData(0, kEntryIndexRole, entry.index);
     }
     if (m_bookList->topLevelItemCount() > 0) {
         m_bookList->setCurrentItem(m_bookList->topLevelItem(0));
@@ -280,7 +292,8 @@ QList<BookEntry> BookChooser::bookEntries() const {
     QList<BookEntry> entries;
     for (int i = 0; i < m_bookList->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = m_bookList->topLevelItem(i);
-        entries << BookEntry{item->text(0), item->data(0, Qt::UserRole).toString()};
+        entries << BookEntry{item->text(0), item->data(0, Qt::UserRole).toString(),
+                             item->data(0, kEntryIndexRole).toInt()};
     }
     return entries;
 }

@@ -25,8 +25,10 @@ public:
 
     // Chooses the book to open from the first program argument (firstParam), the INI list of the
     // data store and, when needed, the user: an entry of the list, or none when the program
-    // ends. With an empty list it offers to create the first book. A "B" parameter that holds no
-    // number raises ConvertError.
+    // ends. Only the entries that name a book (BookList::entries) are offered; a list without
+    // one offers to create the first book, which then opens. A "B" parameter that names no book
+    // of a longer list than one entry (past the list, or an entry without a path) is said, and
+    // the program ends. A "B" parameter that holds no number raises ConvertError.
     static ChosenBook choose(const QString& firstParam);
 
     // The entry index (from 0) named by a "B" + n parameter; none when the parameter is no

@@ -9,6 +9,7 @@
 #include "ui/guard.h"
 #include "ui/message_box.h"
 #include "ui/tool_images.h"
+#include "ui/widget_helpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,7 +106,7 @@ MainWindowBase::MainWindowBase(const QString& iniPath, QWidget* parent)
     connect(m_session.get(), &Session::raiseRequested, this, &MainWindowBase::bringToFront);
     connect(m_session.get(), &Session::closingBook, this, &MainWindowBase::onClosingBook);
     buildLayout();
-    setWindowState(windowState() | Qt::WindowMaximized);
+    maximizeOnScreen(this);
 }
 
 MainWindowBase::~MainWindowBase() {

@@ -6,6 +6,37 @@
 #include "ui/message_box.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+// The folder that a folder dialog starts in, made for it when it is missing. What was made goes
+// again at the end, as far as it is still empty: a cancelled command, or a book put elsewhere,
+// leaves no folder behind.
+class StartFolder {
+public:
+    explicit StartFolder(const QString& path) {
+        QString missing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        while (!QFileInfo::exists(missing) && !QDir(missing).isRoot()) {
+            m_made << missing;
+            missing = QFileInfo(missing).absolutePath();
+        }
+        QDir().mkpath(path);
+    }
+    ~StartFolder() {
+        for (const QString& folder : std::as_const(m_made))
+            if (!QDir().rmdir(folder))
+                break;
+    }
+    StartFolder(const StartFolder&) = delete;
+    StartFolder& operator=(const StartFolder&) = delete;
+
+private:
+    QStringList m_made; // the innermost first
+};
+
+} // namespace
 
 bool addBook(QWidget* owner, BookKind kind, const QString& prompt, const QString& defaultName,
              QString* createdPath, bool openedNow) {
@@ -16,7 +47,7 @@ bool addBook(QWidget* owner, BookKind kind, const QString& prompt, const QString
         throw Exception(QStringLiteral("Название базы данных не может быть пустым."));
 
     QString folder = defaultDatabasesFolder();
-    QDir().mkpath(folder);
+    const StartFolder start(folder);
     if (!dialogs::selectDirectory(owner, QStringLiteral("Выберите папку для хранения базы данных"),
                                   folder, folder))
         throw SilentAbort();

@@ -31,10 +31,14 @@ QString BookList::caption(int index) const {
 }
 
 QList<BookEntry> BookList::entries() const {
-    QList<BookEntry> list = storedEntries();
-    for (BookEntry& entry : list)
+    QList<BookEntry> list;
+    for (BookEntry entry : storedEntries()) {
+        if (entry.path.trimmed().isEmpty())
+            continue;
         if (entry.caption.trimmed().isEmpty())
             entry.caption = fileNamePart(entry.path);
+        list << entry;
+    }
     return list;
 }
 
@@ -42,7 +46,7 @@ QList<BookEntry> BookList::storedEntries() const {
     const int total = count();
     QList<BookEntry> list;
     for (int i = 0; i < total; ++i)
-        list << BookEntry{caption(i), path(i)};
+        list << BookEntry{caption(i), path(i), i};
     return list;
 }
 

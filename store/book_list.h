@@ -11,6 +11,7 @@ class IniFile;
 struct BookEntry {
     QString caption; // as shown: the INI caption, or the file name when that is blank
     QString path;
+    int index = -1; // the entry's place in the INI list, from 0
 };
 
 // The list of books in section "DB" of the INI file: "DatabaseCount", then "DatabasePath_N" and
@@ -31,7 +32,9 @@ public:
     ChosenBook book(int index) const { return ChosenBook(index, path(index)); }
     // The caption as the INI file holds it (maybe blank).
     QString caption(int index) const;
-    // Every entry, a blank caption shown as the file name.
+    // Every entry that names a book, in the list's order, a blank caption shown as the file
+    // name. An entry whose path is blank names no book: a hand-edited list may also count more
+    // entries than it holds.
     QList<BookEntry> entries() const;
 
     // Rewrites the list with entries, in their order.

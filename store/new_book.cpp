@@ -157,7 +157,7 @@ QString createNewBook(BookKind kind, const QString& name, const QString& folder,
 void removeLeftoverNewBooks(IniFile& ini) {
     QStringList folders{QDir::cleanPath(defaultDatabasesFolder())};
     for (const BookEntry& entry : BookList(ini).entries())
-        if (!entry.path.isEmpty() && !fb::DatabaseLocation(entry.path).onServer())
+        if (!fb::DatabaseLocation(entry.path).onServer())
             folders << QFileInfo(entry.path).absolutePath();
     folders.removeDuplicates();
     for (const QString& folder : folders)

@@ -4,10 +4,10 @@
 #include "ui/action_builder.h"
 #include "ui/data_grid.h"
 #include "ui/guard.h"
+#include "ui/widget_helpers.h"
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -103,10 +103,7 @@ QWidget* PickDialog::createToolBars() {
 void PickDialog::execute(PickHandler onPick, PickSenderHandler onPickSender) {
     m_onPick = std::move(onPick);
     m_onPickSender = std::move(onPickSender);
-    // Maximised; its normal size fills the desktop as well.
-    if (QScreen* screen = this->screen())
-        setGeometry(screen->availableGeometry());
-    setWindowState(windowState() | Qt::WindowMaximized);
+    maximizeOnScreen(this);
     exec();
 }
 

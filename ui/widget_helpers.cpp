@@ -2,7 +2,9 @@
 
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTabWidget>
+#include <QWidget>
 
 QSize averageCharWidth(const QFontMetrics& metrics) {
     const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
@@ -19,4 +21,15 @@ bool isEnterKeyPress(const QEvent* event) {
         return false;
     const int key = static_cast<const QKeyEvent*>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+void maximizeOnScreen(QWidget* window) {
+    if (const QScreen* screen = window->screen())
+        window->setGeometry(screen->availableGeometry());
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
+void showMaximizedOnScreen(QWidget* window) {
+    maximizeOnScreen(window);
+    window->show();
 }

@@ -5,6 +5,7 @@
 class QEvent;
 class QFontMetrics;
 class QTabWidget;
+class QWidget;
 
 // The average width of a letter of the font (over "A".."Z", "a".."z") and the text height.
 QSize averageCharWidth(const QFontMetrics& metrics);
@@ -14,3 +15,10 @@ void hideAllTabSheets(QTabWidget* pageControl);
 
 // True for a press of Enter or Return: the key that moves the focus on in the program's forms.
 bool isEnterKeyPress(const QEvent* event);
+
+// Makes window maximized, first as large as its screen's available area: a desktop without a
+// window manager maximizes nothing and would leave the window at its small size in a corner. A
+// hidden window shows so when it is shown (show(), exec()).
+void maximizeOnScreen(QWidget* window);
+// maximizeOnScreen, then shows the window.
+void showMaximizedOnScreen(QWidget* window);

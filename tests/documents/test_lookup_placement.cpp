@@ -7,12 +7,16 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QTest>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kIncome = 1;
+// Growths of a drag that ends at a bound: the smallest height, the screen's edge.
+constexpr int kToSmallest = INT_MIN;
+constexpr int kToScreenEdge = INT_MAX;
 
 QRect onScreen(const QWidget* widget) {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
@@ -21,7 +25,8 @@ QRect onScreen(const QWidget* widget) {
 } // namespace
 
 // Where a lookup opens on a real X server: its filter edit lies exactly over the anchor edit,
-// the list hangs below it, or stands above it when the screen ends before the pop-up would.
+// the list hangs below it, or stands above it when the screen ends before the pop-up would; and
+// how its grip sizes it.
 class TestLookupPlacement : public QObject {
     Q_OBJECT
 
@@ -101,6 +106,55 @@ private slots:
             QCOMPARE(popup.top(), anchor.top() - border);
             QVERIFY(list.top() > anchor.bottom());
         }
+        lookup->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The grip at the far end makes the pop-up taller or lower, never wider, within the screen
+    // and down to a few lines; the filter edit stays over the anchor.
+    void sizedByItsGrip_data() {
+        QTest::addColumn<bool>("above");
+        QTest::addColumn<QPoint>("drag");
+        QTest::addColumn<int>("growth");
+        QTest::newRow("below, taller") << false << QPoint(0, 120) << 120;
+        QTest::newRow("below, lower") << false << QPoint(0, -80) << -80;
+        QTest::newRow("below, not wider") << false << QPoint(150, 40) << 40;
+        QTest::newRow("below, to a few lines") << false << QPoint(0, -1000) << kToSmallest;
+        QTest::newRow("below, to the screen's end") << false << QPoint(0, 5000) << kToScreenEdge;
+        QTest::newRow("above, taller") << true << QPoint(0, -120) << 120;
+        QTest::newRow("above, lower") << true << QPoint(0, 80) << -80;
+    }
+    void sizedByItsGrip() {
+        QFETCH(bool, above);
+        QFETCH(QPoint, drag);
+        QFETCH(int, growth);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        Form form(above ? screen.bottom() - 100 : screen.top() + 100);
+        QPointer<PaymentTypeLookup> lookup = openAt(form);
+        QVERIFY(lookup);
+        QCOMPARE(lookup->opensAbove(), above);
+        const QRect before = lookup->frameGeometry();
+        auto* grip = lookup->findChild<QSizeGrip*>(QStringLiteral("sizeGrip"));
+        QVERIFY(grip && grip->isVisible());
+        const QPoint start = grip->rect().center();
+        QTest::mousePress(grip, Qt::LeftButton, {}, start);
+        QTest::mouseMove(grip, start + drag);
+        QTest::mouseRelease(grip, Qt::LeftButton, {}, start + drag);
+
+        int expected = before.height() + growth;
+        if (growth == kToSmallest)
+            expected = lookup->minimumHeight();
+        else if (growth == kToScreenEdge)
+            expected = screen.bottom() + 1 - before.top();
+        QTRY_COMPARE(lookup->frameGeometry().height(), expected);
+        const QRect after = lookup->frameGeometry();
+        QCOMPARE(after.left(), before.left());
+        QCOMPARE(after.width(), before.width());
+        const QRect anchor = onScreen(form.anchor);
+        QCOMPARE(onScreen(lookup->filterEdit()).top(), anchor.top());
+        QCOMPARE(onScreen(lookup->filterEdit()).bottom(), anchor.bottom());
+        // A few lines stay to choose from.
+        QVERIFY(lookup->list()->height() >= 3 * lookup->list()->fontMetrics().lineSpacing());
         lookup->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

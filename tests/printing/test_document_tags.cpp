@@ -122,6 +122,15 @@ Tags bareOwnTags() {
             {"<SUM2_WORDS_RU>", "Ноль грн. 00 коп."}};
 }
 
+// A document without its date: every tag of either date is empty.
+Tags datelessOwnTags() {
+    Tags tags = bareOwnTags();
+    for (DocumentTag& tag : tags)
+        if (tag.tag.startsWith("<DAT"))
+            tag.value.clear();
+    return tags;
+}
+
 Tags ownerTags(const QString& prefix) {
     return {{"<" + prefix + "PART>", "ТОВ Калина"}, {"<" + prefix + "CITY>", "Бровари"},
             {"<" + prefix + "INCITY>", "Київ"},     {"<" + prefix + "INBANK>", "Банк"},
@@ -186,6 +195,10 @@ private slots:
         QTest::newRow("bare cash receipt") << bareDocument() << TemplateDocument::CashReceipt
                                            << bareOwnTags() + noDtKt + bareParties +
                                                   Tags{{"<POL_GLBUH>", ""}, {"<POL_KASSIR>", ""}};
+        PrintedDocument dateless = bareDocument();
+        dateless.date.reset();
+        QTest::newRow("dateless payment order")
+            << dateless << TemplateDocument::PaymentOrder << datelessOwnTags() + bareParties;
         QTest::newRow("bare cash disbursement")
             << bareDocument() << TemplateDocument::CashDisbursement
             << bareOwnTags() + noDtKt + emptyPartyTags("PLAT_") +

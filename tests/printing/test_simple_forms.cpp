@@ -303,6 +303,22 @@ private slots:
             QVERIFY(texts.contains("Три руб. 00 коп."));
         }
     }
+
+    // A document without a date prints no date on any form, rather than a date of 1899.
+    void missingDatePrintsNoDate() {
+        PrintedDocument document = sampleDocument();
+        document.purposes[1] = QStringLiteral("Рахунок 12");
+        const QRegularExpression date(QStringLiteral("2010|1899"));
+        for (int form = int(SimpleForm::IncomingPayment);
+             form <= int(SimpleForm::CashDisbursementRussian); ++form) {
+            document.date = sampleDocument().date;
+            QVERIFY(
+                !textsOf(render(SimpleForm(form), document, 1, "dated")).filter(date).isEmpty());
+            document.date.reset();
+            const QStringList texts = textsOf(render(SimpleForm(form), document, 1, "dateless"));
+            QCOMPARE(texts.filter(date), QStringList());
+        }
+    }
 };
 
 QTEST_MAIN(TestSimpleForms)

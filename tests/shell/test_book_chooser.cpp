@@ -99,6 +99,7 @@ class WindowDriver : public QObject {
 public:
     enum class Action { Cancel, OkOn, DoubleClickOn };
     QString seenCaption;
+    QStringList seenItems;
 
     WindowDriver(Action action, int item) {
         QTimer::singleShot(0, this, [this, action, item] {
@@ -106,6 +107,8 @@ public:
             QVERIFY(form);
             seenCaption = form->windowTitle();
             QTreeWidget* list = form->bookList();
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                seenItems << list->topLevelItem(i)->text(0);
             if (action == Action::Cancel) {
                 form->findChild<QPushButton*>("cancelButton")->click();
             } else if (action == Action::OkOn) {
@@ -291,6 +294,57 @@ private slots:
         QCOMPARE(book.entry(), index);
         if (result)
             QCOMPARE(book.path(), ListFixture::bookPath(index));
+    }
+
+    // A list of three entries that holds fewer, or holds one without a path: such an entry names
+    // no book. The chooser leaves it out, and a "B" number that names it is said as one past the
+    // list is.
+    void entriesWithoutABook_data() {
+        QTest::addColumn<QStringList>("paths"); // of the entries from 0 that the INI holds
+        QTest::addColumn<QString>("param");
+        QTest::addColumn<QStringList>("shown"); // by the chooser's window; none: no window
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList alone{ListFixture::bookPath(0)};
+        const QStringList gap{ListFixture::bookPath(0), "  ", ListFixture::bookPath(2)};
+        const QStringList both{"Книга 0", "Книга 2"};
+        QTest::newRow("one of three, no parameter")
+            << alone << "" << QStringList() << 0 << QStringList();
+        QTest::newRow("one of three, B1") << alone << "B1" << QStringList() << 0 << QStringList();
+        QTest::newRow("one of three, B2")
+            << alone << "B2" << QStringList() << -1 << QStringList{kBadNumber};
+        QTest::newRow("one of three, B3")
+            << alone << "B3" << QStringList() << -1 << QStringList{kBadNumber};
+        QTest::newRow("one of three, B4")
+            << alone << "B4" << QStringList() << -1 << QStringList{kBadNumber};
+        QTest::newRow("blank second, no parameter") << gap << "" << both << 2 << QStringList();
+        QTest::newRow("blank second, B2")
+            << gap << "B2" << QStringList() << -1 << QStringList{kBadNumber};
+        QTest::newRow("blank second, B3") << gap << "B3" << QStringList() << 2 << QStringList();
+        QTest::newRow("blank second, manager")
+            << gap << "-dbcontrol" << both << -1 << QStringList();
+    }
+    void entriesWithoutABook() {
+        QFETCH(QStringList, paths);
+        QFETCH(QString, param);
+        QFETCH(QStringList, shown);
+        QFETCH(int, index);
+        QFETCH(QStringList, messages);
+        ListFixture list;
+        IniFile& ini = list.store.ini();
+        ini.writeInteger("DB", "DatabaseCount", 3);
+        for (int i = 0; i < paths.size(); ++i) {
+            ini.writeString("DB", QStringLiteral("DatabasePath_%1").arg(i), paths[i]);
+            ini.writeString("DB", QStringLiteral("DatabaseCaption_%1").arg(i),
+                            QStringLiteral("Книга %1").arg(i));
+        }
+        User user;
+        WindowDriver driver(WindowDriver::Action::OkOn, 1);
+        const ChosenBook book = BookChooser::choose(param);
+        QCOMPARE(driver.seenItems, shown);
+        QCOMPARE(user.texts(), messages);
+        QCOMPARE(book.entry(), index);
+        QCOMPARE(book.path(), index < 0 ? QString() : ListFixture::bookPath(index));
     }
 
     void malformedBParameter_data() {

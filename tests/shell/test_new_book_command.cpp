@@ -5,6 +5,7 @@
 #include "tests/support/ui/dialog_recorder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace schematest;
@@ -67,6 +68,44 @@ private slots:
         QCOMPARE(dialogs.requests.size(), asked);
         QCOMPARE(place.filesLeft(), QStringList{});
         QCOMPARE(place.ini("DatabaseCount"), "2");
+    }
+
+    // The folder dialog starts in the default folder, made for it when missing. A cancelled
+    // dialog, or a book put elsewhere, leaves the default folder as it was found.
+    void defaultFolderLeftAsFound_data() {
+        QTest::addColumn<bool>("existed");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("missing, cancelled") << false << true;
+        QTest::newRow("missing, book elsewhere") << false << false;
+        QTest::newRow("there, cancelled") << true << true;
+    }
+    void defaultFolderLeftAsFound() {
+        QFETCH(bool, existed);
+        QFETCH(bool, cancel);
+        // This program's own folder: no other test program shares it.
+        const QString folder = defaultDatabasesFolder();
+        QDir().rmdir(folder);
+        QVERIFY(!QFileInfo::exists(folder));
+        if (existed)
+            QVERIFY(QDir().mkpath(folder));
+        ListedPlace place;
+        bool startedInside = false;
+        Dialogs dialogs([&](const DialogRequest& r) {
+            if (r.kind != DialogKind::Folder)
+                return DialogAnswer{Answer::Ok, "Касса"};
+            startedInside = r.value == folder && QFileInfo(folder).isDir();
+            return DialogAnswer{cancel ? Answer::Cancel : Answer::Ok, place.books};
+        });
+        if (cancel) {
+            QVERIFY_THROWS_EXCEPTION(SilentAbort, addBook(nullptr, BookKind::CashDesk, "P", "D"));
+        } else {
+            QString path;
+            QVERIFY(addBook(nullptr, BookKind::CashDesk, "P", "D", &path));
+            QCOMPARE(QFileInfo(path).absolutePath(), place.books);
+        }
+        QVERIFY(startedInside);
+        QCOMPARE(QFileInfo::exists(folder), existed);
+        QDir().rmdir(folder);
     }
 };
 

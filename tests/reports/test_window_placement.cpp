@@ -1,13 +1,18 @@
 #include "tests/support/shell/pane_machine.h"
 
+#include "printing/print_mode_dialog.h"
+#include "printing/report_output.h"
 #include "reports/document_register.h"
 #include "reports/expense_analysis.h"
 #include "reports/movement_report.h"
 #include "reports/partner_reports.h"
 #include "shell/period_dialog.h"
+#include "ui/pick_dialog.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPointer>
+#include <QPrintPreviewWidget>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -53,13 +58,24 @@ template <class Report> WindowOpener newReport() {
     };
 }
 
+// Runs a modal window until it is closed.
+using ModalRun = std::function<void()>;
+
+// A page with a line of text, for the preview.
+printing::PaintedPage textPage() {
+    return {printing::PageSetup{}, [](QPainter& painter, const QRectF& area) {
+                painter.drawText(area, QStringLiteral("Предварительный просмотр"));
+            }};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(WindowOpener)
+Q_DECLARE_METATYPE(ModalRun)
 
-// Where the report windows open on an X server without a window manager, which maximizes
+// Where the maximised windows open on an X server without a window manager, which maximizes
 // nothing itself: each fills the screen's available area.
-class TestReportPlacement : public QObject {
+class TestWindowPlacement : public QObject {
     Q_OBJECT
 
     std::unique_ptr<PaneMachine> m_machine;
@@ -72,6 +88,54 @@ private slots:
     }
 
     void cleanupTestCase() { m_machine.reset(); }
+
+    void theMainWindowFillsTheScreen() {
+        QWidget* main = m_machine->main.get();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QVERIFY(main->isMaximized());
+        QTRY_COMPARE(main->frameGeometry(), availableArea(main));
+    }
+
+    void modalWindowsFillTheScreen_data() {
+        QTest::addColumn<ModalRun>("run");
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("print preview")
+            << ModalRun([] { printing::previewPage(MainWindowBase::current(), textPage()); })
+            << true;
+        QTest::newRow("pick dialog") << ModalRun([] {
+            PickDialog::create(DataStore::instance().database(), MainWindowBase::current())
+                ->execute({}, {});
+        }) << false;
+        QTest::newRow("print-mode dialog of more forms than fit") << ModalRun([] {
+            QStringList forms;
+            for (int i = 0; i < 100; ++i)
+                forms << QStringLiteral("Форма %1").arg(i);
+            PrintModeDialog dialog(MainWindowBase::current(), forms);
+            dialog.execute(0, [](PrintModeDialog&) {});
+        }) << false;
+    }
+    void modalWindowsFillTheScreen() {
+        QFETCH(ModalRun, run);
+        QFETCH(bool, preview);
+        QRect shown;
+        qreal zoom = 0;
+        QTimer::singleShot(0, [&] {
+            QPointer<QWidget> window = QApplication::activeModalWidget();
+            if (!window)
+                return;
+            static_cast<void>(
+                QTest::qWaitFor([&] { return window->frameGeometry() == availableArea(window); }));
+            shown = window->frameGeometry();
+            if (auto* preview = window->findChild<QPrintPreviewWidget*>())
+                zoom = preview->zoomFactor();
+            window->close();
+        });
+        run();
+        QCOMPARE(shown, availableArea(m_machine->main.get()));
+        // The preview fits its page to the window: readable, not a speck in a strip.
+        if (preview)
+            QVERIFY2(zoom > 0.5, qPrintable(QString::number(zoom)));
+    }
 
     void reportWindowsFillTheScreen_data() {
         QTest::addColumn<WindowOpener>("open");
@@ -124,5 +188,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReportPlacement)
-#include "test_report_placement.moc"
+QTEST_MAIN(TestWindowPlacement)
+#include "test_window_placement.moc"
