@@ -61,8 +61,9 @@ class TestRowCollisions : public QObject {
             return {"OPER", key, "SUM2", [=] { reports->save(changed, read); }};
         }
         const int key = m_book->addPaymentType(kIssue, QStringLiteral("Аренда"), cents(10000));
-        return {"REASONS", key, "LIMIT",
-                [&store, key] { ReportData(store).setExpenseLimit(key, cents(100), cents(10000)); }};
+        return {"REASONS", key, "LIMIT", [&store, key] {
+                    ReportData(store).setExpenseLimit(key, cents(100), cents(10000));
+                }};
     }
 
     QString storedValue(const PendingSave& row) {
