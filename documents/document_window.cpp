@@ -762,6 +762,8 @@ void DocumentWindow::saveDocument() {
     } catch (const DocumentNotStored&) {
         dialogs::showMessage(QStringLiteral("Не могу сохранить введенные данные!"));
         throw;
+    } catch (const PartnerMissing&) {
+        throw PartnerMissing(m_partnerEdit->text());
     }
 }
 

@@ -234,9 +234,23 @@ PieChartWindow* ExpenseAnalysis::chartWindow() const {
 
 void ExpenseAnalysis::rebuild() {
     layoutExpenseSheet(*sheet(), m_bookName, m_period.start, m_figures, mode());
+    showBusyLimits();
     // The layout clears the grid's options; a limit cell the user stands on takes typing again
     // without a move first (after a refused limit, say).
     sheet()->recheckEditing();
+}
+
+void ExpenseAnalysis::showBusyLimits() {
+    ReportSheet& grid = *sheet();
+    for (int y = 0; y < grid.yCount(); ++y) {
+        bool isKey = false;
+        const int key = grid.rowTag(y, QString::fromLatin1(kExpenseRowKey)).toInt(&isKey);
+        if (!isKey || !m_busyLimits.contains(key))
+            continue;
+        for (int x = 0; x < grid.xCount(); ++x)
+            if (grid.columnTag(x, QString::fromLatin1(kExpenseColLimit)) == QLatin1String("Y"))
+                reportlayout::writeAmount(grid, x, y, expenseLimitFromText(m_busyLimits[key]));
+    }
 }
 
 void ExpenseAnalysis::scheduleStoreLimits() {
@@ -259,15 +273,20 @@ void ExpenseAnalysis::takeTypedLimit(int x, int y, const QString& text) {
     const int key = sheet()->rowTag(y, QString::fromLatin1(kExpenseRowKey)).toInt(&isKey);
     if (!isKey)
         return;
+    m_busyLimits.remove(key); // typed over
     m_typedLimits.append({key, text});
     scheduleStoreLimits();
 }
 
 void ExpenseAnalysis::storeEditedLimits() {
     sheet()->commitEdit();
-    if (m_typedLimits.isEmpty())
+    if (m_typedLimits.isEmpty() && m_busyLimits.isEmpty())
         return;
-    const QList<std::pair<int, QString>> typed = std::exchange(m_typedLimits, {});
+    QList<std::pair<int, QString>> typed;
+    for (auto it = m_busyLimits.cbegin(); it != m_busyLimits.cend(); ++it)
+        typed.append({it.key(), it.value()});
+    m_busyLimits.clear();
+    typed += std::exchange(m_typedLimits, {});
     for (const auto& [key, text] : typed)
         storeLimit(key, text);
     rebuild();
@@ -289,6 +308,9 @@ void ExpenseAnalysis::storeLimit(int key, const QString& text) {
         } catch (const RowChangedElsewhere&) {
             m_figures = computeExpenseAnalysis(DataStore::instance(), m_period);
             rebuild();
+            throw;
+        } catch (const RowLockedElsewhere&) {
+            m_busyLimits.insert(key, text);
             throw;
         }
     });

@@ -5,6 +5,7 @@
 #include "reports/report_frame.h"
 
 #include <QDialog>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 
@@ -107,8 +108,11 @@ private:
     // Stores the limit typed for the payment type of key, unless it is the one it has. Text
     // that is no limit is refused with a message, and the old limit stays. A limit that another
     // window or copy changed meanwhile is not overwritten: the message is shown and the figures
-    // are read again, with the stored limit.
+    // are read again, with the stored limit. A type that another one is writing at this moment
+    // keeps the typed limit in its cell, and the next store tries it again.
     void storeLimit(int key, const QString& text);
+    // Shows in their cells the limits kept for another try.
+    void showBusyLimits();
 
     Period m_period;
     ExpenseFigures m_figures;
@@ -120,6 +124,9 @@ private:
     bool m_storeScheduled = false;
     // The texts typed into limit cells and not stored yet, with the keys of their payment types.
     QList<std::pair<int, QString>> m_typedLimits;
+    // The limits typed for types that another window or copy was writing when they were stored,
+    // by the keys of the types: shown, and stored again with the next limits.
+    QMap<int, QString> m_busyLimits;
 
     QAction* m_addAction = nullptr;
     QAction* m_deleteAction = nullptr;

@@ -1,17 +1,25 @@
 #include "store/book_options.h"
 
 #include "core/key_value_text.h"
+#include "platform/firebird/error.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
 #include "store/book_kind.h"
 #include "store/data_store.h"
+#include "store/stored_row.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
 constexpr int kDefaultLookupDelay = 500;
+
+// How long an option waits for the owner row that another copy of the program is writing, all
+// tries together.
+constexpr auto kOptionWait = std::chrono::seconds(10);
 
 } // namespace
 
@@ -20,17 +28,35 @@ QString BookOptions::option(const QString& key) const {
 }
 
 void BookOptions::setOption(const QString& key, const QString& value) {
-    DataStore& store = m_store;
-    const QString etc = setKeyValue(store.fieldValue("PARTS", "ETC", kOwnerKey), key, value);
-    fb::Statement& q = store.query();
-    q.close();
-    q.prepare(QStringLiteral("UPDATE PARTS P\nSET ETC=:IETC\nWHERE PRKEY=:IPRKEY"),
-              fb::ParamMode::Named);
-    q.param(QStringLiteral("IPRKEY")).setInteger(kOwnerKey);
-    q.param(QStringLiteral("IETC")).setString(etc);
-    store.transaction().ensureStarted();
-    q.execute();
-    store.transaction().commit();
+    const QDeadlineTimer deadline(kOptionWait);
+    for (;;) {
+        try {
+            writeOption(key, value);
+            return;
+        } catch (const fb::Error& error) {
+            // The other copy's write has ended meanwhile: read what it stored, and write again.
+            if (!error.isLockConflict())
+                throw;
+            if (deadline.hasExpired())
+                throw RowLockedElsewhere();
+        }
+    }
+}
+
+void BookOptions::writeOption(const QString& key, const QString& value) {
+    fb::Transaction transaction(m_store.database(), fb::TransactionKind::WriteWaiting);
+    fb::Statement read(transaction,
+                       QStringLiteral("SELECT ETC FROM PARTS\nWHERE PRKEY=:IPRKEY\nWITH LOCK"));
+    read.param(QStringLiteral("IPRKEY")).setInteger(kOwnerKey);
+    read.execute();
+    const QString etc = read.fetch() ? read.field(0).asString() : QString();
+    read.close();
+    fb::Statement write(transaction,
+                        QStringLiteral("UPDATE PARTS P\nSET ETC=:IETC\nWHERE PRKEY=:IPRKEY"));
+    write.param(QStringLiteral("IPRKEY")).setInteger(kOwnerKey);
+    write.param(QStringLiteral("IETC")).setString(setKeyValue(etc, key, value));
+    write.execute();
+    transaction.commit();
 }
 
 // A decimal number, integer or not, with "." or "," before the fraction and an optional

@@ -16,12 +16,17 @@ inline constexpr char kBookVersionKey[] = "DBVersion";
 
 // The options of the open book: key=value text in ETC of the owner row of PARTS (PRKEY 0),
 // read and written one key at a time through the data store. Nothing is cached, so two running
-// copies see each other's options at the next read.
+// copies see each other's options at the next read, and two copies writing different keys at
+// once both keep theirs.
 class BookOptions {
 public:
     explicit BookOptions(DataStore& store) : m_store(store) {}
 
     QString option(const QString& key) const;
+    // Sets key to value in the text the book holds at that moment: the owner row is read locked,
+    // the key set and the text written back in one transaction, so that what another copy of the
+    // program wrote meanwhile stays. A row another copy is writing is waited for, and read again
+    // once that copy is done; RowLockedElsewhere (store/stored_row.h) when it stays held.
     void setOption(const QString& key, const QString& value);
 
     // Flags are stored as "-1" and "0"; any text that is no Boolean reads as true.
@@ -43,5 +48,9 @@ public:
     static int lookupDelayOf(const QString& text);
 
 private:
+    // One try of setOption; fb::Error with a lock conflict when the row stays held or was
+    // changed by a copy whose write ended while this one waited.
+    void writeOption(const QString& key, const QString& value);
+
     DataStore& m_store;
 };

@@ -26,6 +26,8 @@ constexpr char kUpdateSql[] =
     "WHERE PRKEY=:PRKEY";
 constexpr char kDeleteSql[] = "DELETE FROM OPER WHERE PRKEY=:PRKEY";
 
+constexpr char kPartnerLockSql[] = "SELECT P.PRKEY FROM PARTS P\nWHERE P.PRKEY=:PRKEY\nWITH LOCK";
+
 constexpr char kHistoryInsertSql[] = "INSERT INTO HISTORY(PRKEY,TYP,LDOC,LUSER,DAT)\n"
                                      "VALUES(:PRKEY,:TYP,:LDOC,:LUSER,:DAT)";
 constexpr char kHistoryListSql[] = "SELECT H.*, U.LNAM\n"
@@ -140,14 +142,34 @@ bool isDigits(const QString& text) {
     return true;
 }
 
-// A document that another window or user changed, deleted or is writing since it was read is
-// not overwritten.
+// A document that another window or user changed or deleted since it was read is not
+// overwritten.
 void requireAsRead(fb::Transaction& transaction, const CashDocument& asRead) {
     requireRowAsRead(transaction, kTable, asRead.key, kChangedElsewhere,
                      [&](const StoredRow& stored) { return documentOf(stored) == asRead; });
 }
 
+// The partner of a document being stored, locked for the saving transaction until it ends, so
+// that it is still there when the document is committed; none to lock for a document without
+// one.
+void lockPartner(fb::Transaction& transaction, int partner) {
+    if (partner == 0)
+        return;
+    fb::Statement lock(transaction, QString::fromLatin1(kPartnerLockSql));
+    lock.param("PRKEY").setInteger(partner);
+    lock.execute();
+    if (!lock.fetch())
+        throw PartnerMissing();
+    lock.close();
+}
+
 } // namespace
+
+PartnerMissing::PartnerMissing(const QString& name)
+    : Exception((name.isEmpty() ? QStringLiteral("Партнер документа")
+                                : QStringLiteral("Партнер «%1»").arg(name)) +
+                QStringLiteral(" удален из справочника в другом окне или другим пользователем. "
+                               "Документ не сохранен: выберите партнера заново.")) {}
 
 QString saveProblem(const CashDocument& document) {
     if (document.partner == 0)
@@ -242,6 +264,7 @@ void CashDocuments::bindColumns(fb::Statement& statement, const CashDocument& do
 
 void CashDocuments::insert(const CashDocument& document) {
     writeAndCommit([&] {
+        lockPartner(*m_transaction, document.partner);
         writeHistory(*m_transaction, document.key, document.type);
         fb::Statement insert(*m_transaction, QString::fromLatin1(kInsertSql));
         bindColumns(insert, document);
@@ -252,6 +275,7 @@ void CashDocuments::insert(const CashDocument& document) {
 void CashDocuments::update(const CashDocument& document, const CashDocument& asRead) {
     writeAndCommit([&] {
         requireAsRead(*m_transaction, asRead);
+        lockPartner(*m_transaction, document.partner);
         fb::Statement update(*m_transaction, QString::fromLatin1(kUpdateSql));
         bindColumns(update, document);
         update.execute();
@@ -280,7 +304,9 @@ void CashDocuments::writeAndCommit(const std::function<void()>& write) {
         try {
             throw;
         } catch (const fb::Error& e) {
-            throw DocumentNotStored(e.isLockConflict() ? kChangedElsewhere : e.message());
+            if (e.isLockConflict())
+                throw RowLockedElsewhere();
+            throw DocumentNotStored(e.message());
         }
     }
 }

@@ -61,6 +61,15 @@ public:
     using Exception::Exception;
 };
 
+// A save refused because the document's partner is no longer in the book: another window or
+// another copy of the program deleted it after it was chosen here. Nothing was stored; the
+// document may be saved with a partner that is there.
+class PartnerMissing : public Exception {
+public:
+    // name: the partner's name as the document showed it; empty when it is not known here.
+    explicit PartnerMissing(const QString& name = QString());
+};
+
 // The cash documents of the open book (table OPER) and their access records (HISTORY), for one
 // document at a time: a document window has one, and its transaction is the window's.
 //
@@ -71,10 +80,12 @@ public:
 //   documents.update(changed, *read); // locked, compared with what was read, written, committed
 //
 // A document that another window or another copy of the program changed or deleted since it was
-// read here, or is writing now, is not overwritten: update and remove then raise
-// RowChangedElsewhere (store/stored_row.h) with the message for the user and write nothing.
-// Other refusals of the book raise DocumentNotStored. Either way the transaction is rolled back
-// and the document may be saved again.
+// read here is not overwritten: update and remove then raise RowChangedElsewhere
+// (store/stored_row.h) with the message for the user and write nothing. A document, or the
+// partner of a save, that another one is writing at this moment raises RowLockedElsewhere; a
+// partner no longer in the book, PartnerMissing. Other refusals of the book raise
+// DocumentNotStored. Whatever the refusal, the transaction is rolled back and the document may be
+// saved again.
 class CashDocuments {
 public:
     explicit CashDocuments(DataStore& store);
@@ -97,9 +108,13 @@ public:
     // Notes in HISTORY, committed at once, that the logged-on user opened the document of key
     // and type now; nothing for key 0.
     void noteOpening(int key, int type);
-    // Stores a new document with the HISTORY row of its first save.
+    // Stores a new document with the HISTORY row of its first save. The document's partner is
+    // locked for the saving transaction until its commit, so that no other window or copy of the
+    // program deletes it in between: such a delete is refused while the save runs, and by the
+    // book's trigger once the document is stored.
     void insert(const CashDocument& document);
-    // Stores document over the row that asRead holds as it was read.
+    // Stores document over the row that asRead holds as it was read; its partner is locked as
+    // insert locks it.
     void update(const CashDocument& document, const CashDocument& asRead);
     // Deletes the row that asRead holds as it was read.
     void remove(const CashDocument& asRead);

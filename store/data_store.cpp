@@ -12,6 +12,7 @@
 #include "platform/firebird/services.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
+#include "store/read_only_select.h"
 #include "store/store_feedback.h"
 
 #include <QCoreApplication>
@@ -71,9 +72,7 @@ QString DataStore::backupFolder(BackupKind kind) {
 DataStore::DataStore(const QString& iniPath, QObject* parent)
     : QObject(parent),
       m_ini(std::make_unique<IniFile>(iniPath.isEmpty() ? programIniPath() : iniPath)),
-      m_database(std::make_unique<fb::Attachment>()),
-      m_transaction(std::make_unique<fb::Transaction>(*m_database)),
-      m_query(std::make_unique<fb::Statement>(*m_transaction)) {
+      m_database(std::make_unique<fb::Attachment>()) {
     setObjectName(QStringLiteral("dataStore"));
     m_helpFile = executableBase() + QStringLiteral(".chm");
     g_instance = this;
@@ -125,7 +124,6 @@ void DataStore::closeAndBackup() {
     const bool flags[3] = {bookOptions.reservBackupFlag(), bookOptions.yesterdayBackupFlag(),
                            bookOptions.weekBackupFlag()};
     const QString path = databaseName();
-    m_query->close();
     if (m_database->fileReplaced()) {
         // Nothing but the open book holds what was saved in it: it is backed up before it
         // closes, the "Reserv" backup whatever the options say.
@@ -150,28 +148,23 @@ void DataStore::closeAndBackup() {
 }
 
 int DataStore::newKey(const QString& table) {
-    fb::Statement& q = *m_query;
-    q.close();
-    q.prepare(QStringLiteral("SELECT GEN_ID(%1_PRKEY_GEN,1)\nFROM RDB$DATABASE").arg(table),
-              fb::ParamMode::Untouched);
-    q.execute();
-    q.fetch();
-    const int key = int(q.field(0).asInteger());
-    q.close();
-    m_transaction->commit();
+    fb::Transaction transaction(*m_database);
+    fb::Statement next(
+        transaction, QStringLiteral("SELECT GEN_ID(%1_PRKEY_GEN,1)\nFROM RDB$DATABASE").arg(table),
+        fb::ParamMode::Untouched);
+    next.execute();
+    next.fetch();
+    const int key = int(next.field(0).asInteger());
+    next.close();
+    transaction.commit();
     return key;
 }
 
 QString DataStore::fieldValue(const QString& table, const QString& field, int key) {
-    fb::Transaction tr(*m_database, fb::TransactionKind::ReadOnly);
-    fb::Statement q(tr);
-    q.prepare(QStringLiteral("SELECT %1\nFROM %2\nWHERE PRKEY=:PRKEY").arg(field, table));
-    q.param(QStringLiteral("PRKEY")).setInteger(key);
-    q.execute();
-    const QString value = q.fetch() ? q.field(0).asString() : QString();
-    q.close();
-    tr.commit();
-    return value;
+    ReadOnlySelect select(
+        *this, QStringLiteral("SELECT %1\nFROM %2\nWHERE PRKEY=:PRKEY").arg(field, table));
+    select.param("PRKEY").setInteger(key);
+    return select.first() ? select.row().field(0).asString() : QString();
 }
 
 std::unique_ptr<fb::DataSet> DataStore::createQuery() {
@@ -362,7 +355,6 @@ void DataStore::report(const QString& text, const QString& caption, bool error) 
 }
 
 void DataStore::reopenBook(const ChosenBook& book) {
-    m_query->close();
     m_database->detach();
     m_book = book;
     m_database->attach(m_book.path());

@@ -14,8 +14,6 @@ class StoreFeedback;
 namespace fb {
 class Attachment;
 class DataSet;
-class Statement;
-class Transaction;
 } // namespace fb
 
 // Backup kinds; each has its folder beside the database file ("Reserv", "Yesterday", "Week").
@@ -23,11 +21,12 @@ enum class BackupKind { Reserv = 0, Yesterday = 1, Week = 2 };
 inline constexpr BackupKind kBackupKinds[] = {BackupKind::Reserv, BackupKind::Yesterday,
                                               BackupKind::Week};
 
-// The one data store of the process: the connection to the open cash book, a general
-// statement with its transaction, the INI file, the help file's path, the program name and
-// the logged-on user's key and data. The program has one (made by its session); a test makes
-// its own. It shows no window: errors pass on as exceptions, and what it has to tell the user
-// goes through the feedback of the process (StoreFeedback).
+// The one data store of the process: the connection to the open cash book, the INI file, the
+// help file's path, the program name and the logged-on user's key and data. It keeps no
+// statement or transaction of its own between calls: each read runs in a ReadOnlySelect
+// (store/read_only_select.h), each write in a transaction of its writer. The program has one (made
+// by its session); a test makes its own. It shows no window: errors pass on as exceptions, and what
+// it has to tell the user goes through the feedback of the process (StoreFeedback).
 class DataStore : public QObject {
     Q_OBJECT
 public:
@@ -68,20 +67,16 @@ public:
     // The options of the open book.
     BookOptions options() { return BookOptions(*this); }
 
-    // The general statement and its transaction, for the data store's own operations and
-    // callers that need one quick statement. Each use prepares it anew.
-    fb::Statement& query() { return *m_query; }
-    fb::Transaction& transaction() { return *m_transaction; }
-
     // Closes the database and makes the backups chosen in the options. A book on a server gets
     // none: when any is chosen, that is said once. When the book's file was removed or replaced
     // while open, the "Reserv" backup is made whatever the options say, from the open book
     // before it is closed, and the user is told where it is (see makeBackup).
     virtual void closeAndBackup();
-    // The next primary key of a table, from its generator.
+    // The next primary key of a table, from its generator, drawn in a transaction of its own.
     virtual int newKey(const QString& table);
     // One field of one row by PRKEY, as text; empty when there is no row or the value is null.
-    // Table and field are the program's constants, never user text.
+    // Read through a ReadOnlySelect. Table and field are the program's constants, never user
+    // text.
     virtual QString fieldValue(const QString& table, const QString& field, int key);
 
     // A new dataset on the open database with a transaction of its own; the caller owns it.
@@ -156,6 +151,4 @@ private:
     QString m_helpFile;
     std::unique_ptr<IniFile> m_ini;
     std::unique_ptr<fb::Attachment> m_database;
-    std::unique_ptr<fb::Transaction> m_transaction;
-    std::unique_ptr<fb::Statement> m_query;
 };

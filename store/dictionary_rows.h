@@ -4,9 +4,7 @@
 #include <QList>
 #include <QString>
 
-namespace fb {
-class Attachment;
-}
+class DataStore;
 
 // What the dictionaries of the book (partners, payment types, users) have in common.
 
@@ -23,6 +21,5 @@ inline constexpr QChar kHiddenMark = u'?';
 // The condition of a select on a name column: the hidden names, or the others.
 QString hiddenNameCondition(const QString& column, bool hidden);
 
-// The entries of sql, a select of PRKEY and a name whose one parameter :TYP is type, read in a
-// read-only transaction of their own.
-QList<DictionaryEntry> readEntries(fb::Attachment& database, const QString& sql, int type);
+// The entries of sql, a select of PRKEY and a name whose one parameter :TYP is type.
+QList<DictionaryEntry> readEntries(DataStore& store, const char* sql, int type);

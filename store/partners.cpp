@@ -2,10 +2,8 @@
 
 #include "core/key_value_text.h"
 #include "platform/firebird/data_set.h"
-#include "platform/firebird/statement.h"
-#include "platform/firebird/transaction.h"
 #include "store/book_kind.h"
-#include "store/data_store.h"
+#include "store/read_only_select.h"
 #include "store/stored_row.h"
 
 namespace {
@@ -83,21 +81,19 @@ void Partners::takeOwnerNames(fb::DataSet& row, const QString& readEtc, const Ow
 }
 
 PartyCard Partners::card(int key) const {
-    fb::Transaction transaction(m_store.database(), fb::TransactionKind::ReadOnly);
-    fb::Statement row(transaction, QStringLiteral("SELECT * FROM PARTS WHERE PRKEY=:PRKEY"));
-    row.param(QStringLiteral("PRKEY")).setInteger(key);
-    row.execute();
-    if (!row.fetch())
+    ReadOnlySelect select(m_store, "SELECT * FROM PARTS WHERE PRKEY=:PRKEY");
+    select.param("PRKEY").setInteger(key);
+    if (!select.first())
         return {};
-    auto text = [&](const char* column) { return row.field(column).asString(); };
+    auto text = [&](const char* column) { return select.row().field(column).asString(); };
     return {text("LNAM"), text("INBANK"), text("INCITY"), text("MFO"), text("RS"),
             text("ID"),   text("INDN"),   text("CITY"),   text("ETC")};
 }
 
 QList<DictionaryEntry> Partners::listed(int type) const {
-    return readEntries(m_store.database(),
-                       QStringLiteral("SELECT V.PRKEY, V.LNAM FROM PARTS V\n"
-                                      "WHERE V.TYP=:TYP AND (NOT LNAM LIKE '?%')\n"
-                                      "ORDER BY V.LNAM"),
+    return readEntries(m_store,
+                       "SELECT V.PRKEY, V.LNAM FROM PARTS V\n"
+                       "WHERE V.TYP=:TYP AND (NOT LNAM LIKE '?%')\n"
+                       "ORDER BY V.LNAM",
                        type);
 }

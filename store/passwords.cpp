@@ -2,8 +2,7 @@
 
 #include "core/cp1251.h"
 #include "platform/firebird/statement.h"
-#include "platform/firebird/transaction.h"
-#include "store/data_store.h"
+#include "store/read_only_select.h"
 
 namespace {
 
@@ -54,15 +53,14 @@ bool hasNoPassword(const QString& stored) {
 }
 
 QList<VisibleUser> visibleUsers(DataStore& store) {
-    fb::Statement& q = store.query();
-    q.close();
-    q.prepare(QString::fromLatin1(kVisibleUsers), fb::ParamMode::Untouched);
-    q.execute();
+    ReadOnlySelect select(store, kVisibleUsers);
+    select.execute();
     QList<VisibleUser> users;
-    while (q.fetch())
-        users.append({int(q.field(QStringLiteral("PRKEY")).asInteger()),
-                      q.field(QStringLiteral("LNAM")).asString(),
-                      q.field(QStringLiteral("PASSW")).asString()});
-    store.transaction().commit();
+    while (select.fetch()) {
+        const fb::Statement& row = select.row();
+        users.append({int(row.field(QStringLiteral("PRKEY")).asInteger()),
+                      row.field(QStringLiteral("LNAM")).asString(),
+                      row.field(QStringLiteral("PASSW")).asString()});
+    }
     return users;
 }

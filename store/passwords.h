@@ -31,6 +31,5 @@ struct VisibleUser {
     QString password;
 };
 
-// The users who may log on, in the server's natural order, read on the data store's general
-// query.
+// The users who may log on, in the server's natural order.
 QList<VisibleUser> visibleUsers(DataStore& store);

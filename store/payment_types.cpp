@@ -27,10 +27,10 @@ void PaymentTypes::selectNoPaymentType(fb::DataSet& rows) {
 }
 
 QList<DictionaryEntry> PaymentTypes::listed(int kind) const {
-    return readEntries(m_store.database(),
-                       QStringLiteral("SELECT R.PRKEY, R.REASON FROM REASONS R\n"
-                                      "WHERE R.TYP=:TYP\n"
-                                      "AND (NOT R.REASON LIKE '?%')\n"
-                                      "ORDER BY R.REASON"),
+    return readEntries(m_store,
+                       "SELECT R.PRKEY, R.REASON FROM REASONS R\n"
+                       "WHERE R.TYP=:TYP\n"
+                       "AND (NOT R.REASON LIKE '?%')\n"
+                       "ORDER BY R.REASON",
                        kind);
 }

@@ -6,7 +6,8 @@
 class DataStore;
 
 // One select on the open book in a read-only transaction of its own, ended with the object: only
-// read, its rollback at the end loses nothing.
+// read, its rollback at the end loses nothing. Every read of the store that is not part of a
+// save runs through one; nothing commits it.
 //
 //   ReadOnlySelect latest(store, "SELECT O.NUM FROM OPER O WHERE O.TYP=:TYP");
 //   latest.param("TYP").setInteger(kIssueDocument);
@@ -15,6 +16,7 @@ class DataStore;
 class ReadOnlySelect {
 public:
     ReadOnlySelect(DataStore& store, const char* sql);
+    ReadOnlySelect(DataStore& store, const QString& sql);
 
     fb::Param param(const char* name) { return m_statement.param(QString::fromLatin1(name)); }
     // The period parameters SDAT and EDAT.

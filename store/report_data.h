@@ -101,9 +101,10 @@ public:
     std::vector<ExpenseLine> expenseLines(DateTime from, DateTime to) const;
     // Stores limit as the limit of the payment type of key and commits, over asRead, the limit as
     // the analysis read it. When another window or another copy of the program changed that
-    // limit or deleted the type since, or is writing it now, nothing is written:
-    // RowChangedElsewhere (store/stored_row.h) with the message for the user. The book's own
-    // refusals pass on as fb::Error. On any failure nothing is stored.
+    // limit or deleted the type since, nothing is written: RowChangedElsewhere
+    // (store/stored_row.h) with the message for the user; when it is writing the type at this
+    // moment, RowLockedElsewhere. The book's own refusals pass on as fb::Error. On any failure
+    // nothing is stored.
     void setExpenseLimit(int key, Currency limit, Currency asRead);
 
     // Puts on list the select of the documents of cell, with PRKEY, TYP, DAT, NUM, SUM1 and

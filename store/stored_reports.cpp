@@ -92,8 +92,7 @@ void bindColumns(fb::Statement& statement, const StoredReport& report) {
         statement.param("ETC").setString(report.sheetText);
 }
 
-// A report that another window or user changed, deleted or is writing since it was read is not
-// overwritten.
+// A report that another window or user changed or deleted since it was read is not overwritten.
 void requireAsRead(fb::Transaction& transaction, const StoredReport& asRead) {
     requireRowAsRead(transaction, kTable, asRead.key, kChangedElsewhere,
                      [&](const StoredRow& stored) { return reportOf(stored) == asRead; });

@@ -42,9 +42,10 @@ struct StoredReport {
 //   reports.save(changed, read); // locked, compared with what was read, written, committed
 //
 // A report that another window or another copy of the program changed or deleted since it was
-// read here, or is writing at this moment, is not overwritten: save and remove then raise
-// RowChangedElsewhere (store/stored_row.h) with the message for the user and write nothing.
-// The book's own refusals pass on as fb::Error.
+// read here is not overwritten: save and remove then raise RowChangedElsewhere
+// (store/stored_row.h) with the message for the user and write nothing; one it is writing at this
+// moment raises RowLockedElsewhere, and may be saved again once that one is done. The book's own
+// refusals pass on as fb::Error.
 class StoredReports {
 public:
     explicit StoredReports(DataStore& store) : m_store(store) {}

@@ -72,10 +72,6 @@ void StoredRow::requireAsRead(fb::DataSet& dataSet, const QStringList& unchecked
 void requireRowAsRead(fb::Transaction& transaction, const char* table, int key,
                       const QString& changedMessage,
                       const std::function<bool(const StoredRow&)>& isAsRead) {
-    try {
-        if (!isAsRead(StoredRow(transaction, QString::fromLatin1(table), key, changedMessage)))
-            throw RowChangedElsewhere(changedMessage);
-    } catch (const RowLockedElsewhere&) {
+    if (!isAsRead(StoredRow(transaction, QString::fromLatin1(table), key, changedMessage)))
         throw RowChangedElsewhere(changedMessage);
-    }
 }

@@ -14,7 +14,7 @@ class Transaction;
 } // namespace fb
 
 // A save refused because another window or another copy of the program changed or deleted the
-// row since it was read here, or is changing it now; the message is the saving window's own.
+// row since it was read here; the message is the saving window's own.
 class RowChangedElsewhere : public Exception {
 public:
     using Exception::Exception;
@@ -64,8 +64,9 @@ private:
 // The check of a save that writes over a row it read earlier, before anything is written: the
 // row of key in table is locked for the saving transaction (until that ends) and must satisfy
 // isAsRead, the comparison with the row as it was read. A row that another window or another
-// copy of the program changed or deleted since, or is writing at this moment, raises
-// RowChangedElsewhere with changedMessage.
+// copy of the program changed or deleted since raises RowChangedElsewhere with changedMessage;
+// a row it is writing at this moment raises RowLockedElsewhere, and the save may be tried again
+// once that one is done.
 //
 //   requireRowAsRead(transaction, "OPER", asRead.key, message,
 //                    [&](const StoredRow& stored) { return documentOf(stored) == asRead; });

@@ -4,7 +4,9 @@
 #include "documents/document_browser.h"
 #include "documents/document_partner_lookup.h"
 #include "documents/payment_type_lookup.h"
+#include "platform/firebird/attachment.h"
 #include "platform/firebird/data_set.h"
+#include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
 #include "shell/document_windows.h"
 #include "store/data_store.h"
@@ -28,6 +30,10 @@ namespace {
 const QString kChangedElsewhere =
     QStringLiteral("Документ изменен или удален в другом окне или другим пользователем, пока "
                    "был открыт здесь. Закройте окно без сохранения и откройте документ снова.");
+
+const QString kBusy =
+    QStringLiteral("Запись сейчас сохраняется в другом окне или другим пользователем. Ваши "
+                   "изменения не сохранены: повторите сохранение чуть позже.");
 
 DateTime march(int day) {
     return datetime::encode(QDate(2024, 3, day), QTime(10, 0));
@@ -601,6 +607,82 @@ private slots:
                  first == "save" ? "1" : "");
         m->answers["Отменить изменения?"] = Answer::Yes;
         b->close();
+    }
+
+    // Another copy writes the document at the moment of the save: the save says the row is busy,
+    // keeps what was typed, and goes through once the other copy is done.
+    void aSaveOverADocumentBeingWrittenIsTriedAgain() {
+        const int key = storedIncome();
+        QPointer<DocumentWindow> window =
+            DocumentWindow::openExisting(DocumentKind::IncomingPayment, key);
+        window->editButton()->click();
+        window->amountEdit()->setText(QStringLiteral("2"));
+        fb::Attachment other;
+        other.attach(m->machine.book);
+        fb::Transaction writing(other);
+        fb::Statement(writing, QStringLiteral("UPDATE OPER SET NUM=NUM WHERE PRKEY=%1").arg(key))
+            .execute();
+        window->saveButton()->click();
+        settle();
+        QCOMPARE(m->dialogs.texts, QStringList{kBusy});
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->state(), DocumentWindow::State::Correcting);
+        QCOMPARE(window->amountEdit()->text(), formatAmount(2));
+        writing.rollback();
+        window->saveButton()->click();
+        settle();
+        QVERIFY(window.isNull());
+        QCOMPARE(m->value(QStringLiteral("SELECT SUM1 FROM OPER WHERE PRKEY=%1").arg(key)), "2");
+    }
+
+    // The partner chosen is deleted by another copy before the save, new or correcting: the save
+    // is refused naming it, nothing is stored, and the window keeps what was typed for a save with
+    // another partner.
+    void aSaveWhosePartnerWasDeletedIsRefused_data() {
+        QTest::addColumn<bool>("correcting");
+        QTest::newRow("new") << false;
+        QTest::newRow("corrected") << true;
+    }
+    void aSaveWhosePartnerWasDeletedIsRefused() {
+        QFETCH(bool, correcting);
+        const int doomed = m->addPartner(kPayer, QStringLiteral("Удаляемый партнер"));
+        const int stored = storedIncome();
+        QPointer<DocumentWindow> window =
+            correcting ? DocumentWindow::openExisting(DocumentKind::IncomingPayment, stored)
+                       : DocumentWindow::openNew(DocumentKind::IncomingPayment);
+        if (correcting)
+            window->editButton()->click();
+        window->choosePartner(doomed);
+        window->choosePaymentType(QStringLiteral("Аренда"));
+        window->amountEdit()->setText(QStringLiteral("3"));
+        fb::Attachment other;
+        other.attach(m->machine.book);
+        fb::Transaction deleting(other);
+        fb::Statement(deleting, QStringLiteral("DELETE FROM PARTS WHERE PRKEY=%1").arg(doomed))
+            .execute();
+        deleting.commit();
+        const QString books = QStringLiteral("SELECT COUNT(*) || ' ' || SUM(LPART) || ' ' || "
+                                             "SUM(SUM1) FROM OPER");
+        const QString before = m->value(books);
+        m->dialogs.texts.clear();
+        window->saveButton()->click();
+        settle();
+        QCOMPARE(m->dialogs.texts,
+                 QStringList{"Партнер «Удаляемый партнер» удален из справочника в другом окне или "
+                             "другим пользователем. Документ не сохранен: выберите партнера "
+                             "заново."});
+        QCOMPARE(m->value(books), before);
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->partnerEdit()->text(), QStringLiteral("Удаляемый партнер"));
+        QCOMPARE(window->amountEdit()->text(), formatAmount(3));
+
+        window->choosePartner(m_otherPayer);
+        window->saveButton()->click();
+        settle();
+        QVERIFY(window.isNull());
+        QCOMPARE(m->count(QStringLiteral("SELECT COUNT(*) FROM OPER WHERE LPART=%1 AND SUM1=3")
+                              .arg(m_otherPayer)),
+                 1);
     }
 
     // ---- Printing ----

@@ -317,6 +317,39 @@ private slots:
         QCOMPARE(line->limit, units(60));
     }
 
+    // Another copy writes the type at the moment its limit is stored: the user is told the row
+    // is busy, the cell keeps the typed limit, and the next Enter stores it once the other copy
+    // is done.
+    void aLimitOfATypeBeingWrittenIsTriedAgain() {
+        Dialogs dialogs;
+        ExpenseAnalysis analysis(nullptr, at("2024-03-05"));
+        ReportSheet& sheet = *showAndFocus(analysis);
+        analysis.modeBox()->setCurrentIndex(int(ExpenseMode::All));
+        const int row = rowOf(sheet, QStringLiteral("Канцтовары"));
+        fb::Attachment other;
+        other.attach(m_book->path());
+        fb::Transaction writing(other);
+        fb::Statement(writing, QStringLiteral("UPDATE REASONS SET LIMIT=LIMIT WHERE PRKEY=%1")
+                                   .arg(m_keys.value("Канцтовары")))
+            .execute();
+        QVERIFY(sheet.setCurrentCell(kColLimit, row));
+        type(sheet, QStringLiteral("70"));
+        press(sheet, Qt::Key_Return);
+        settle();
+        QCOMPARE(dialogs.texts,
+                 QStringList{"Запись сейчас сохраняется в другом окне или другим пользователем. "
+                             "Ваши изменения не сохранены: повторите сохранение чуть позже."});
+        QCOMPARE(storedLimit("Канцтовары"), QStringLiteral("50"));
+        QCOMPARE(sheet.cellCurrency(kColLimit, row), units(70));
+        writing.rollback();
+        press(sheet, Qt::Key_Return);
+        settle();
+        QCOMPARE(dialogs.texts.size(), 1);
+        QCOMPARE(storedLimit("Канцтовары"), QStringLiteral("70"));
+        QCOMPARE(sheet.cellCurrency(kColLimit, row), units(70));
+        QCOMPARE(analysis.figures().lines.at(1).limit, units(70));
+    }
+
     // Text that is no limit is refused with its message, nothing is written and the cell shows
     // the old limit again; a good limit typed next into the same cell is stored once.
     void aBadLimitIsRefused_data() {

@@ -3,6 +3,7 @@
 #include "tests/support/ui/dialog_recorder.h"
 
 #include "documents/document_window.h"
+#include "platform/firebird/attachment.h"
 #include "platform/firebird/data_set.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
@@ -388,6 +389,36 @@ private slots:
         settle();
         QCOMPARE(stored(key, type)->closingFigure,
                  std::optional<Currency>(currencyFromDouble(recalculated)));
+    }
+
+    // Another copy writes the report at the moment of the save: the save says the row is busy,
+    // the window keeps its recalculated sheet, and the save goes through once the other copy is
+    // done.
+    void aSaveOverAReportBeingWrittenIsTriedAgain() {
+        const int key = saveFebruary(factory<MovementReport>());
+        addLate(kIncome, m_alpha, at(2024, 2, 10), "Аренда", 1000);
+        QPointer<ReportWindow> window = runOpen(factory<MovementReport>(), key);
+        QTest::keyClick(window, Qt::Key_F5);
+        const QString recalculated = sheetText(*window->sheet());
+        fb::Attachment other;
+        other.attach(m_machine->book);
+        fb::Transaction writing(other);
+        fb::Statement(writing, QStringLiteral("UPDATE OPER SET SUM2=SUM2 WHERE PRKEY=%1").arg(key))
+            .execute();
+        window->saveAction()->trigger();
+        settle();
+        QCOMPARE(m_dialogs->texts,
+                 QStringList{"Запись сейчас сохраняется в другом окне или другим пользователем. "
+                             "Ваши изменения не сохранены: повторите сохранение чуть позже."});
+        m_dialogs->texts.clear();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(sheetText(*window->sheet()), recalculated);
+        QVERIFY(stored(key, kMovementReportType)->sheetText != recalculated);
+        writing.rollback();
+        window->saveAction()->trigger();
+        settle();
+        QVERIFY(!window);
+        QCOMPARE(stored(key, kMovementReportType)->sheetText, recalculated);
     }
 
     // The closing balance of the latest earlier report opens the next one.

@@ -26,18 +26,16 @@ QString stamp(DateTime value) {
 
 // One statement on the data store's open book, committed.
 void executeOnStore(const QString& sql, const QVariantMap& params = {}) {
-    fb::Statement& q = DataStore::instance().query();
-    q.close();
-    q.prepare(sql, fb::ParamMode::Named);
+    fb::Transaction transaction(DataStore::instance().database());
+    fb::Statement q(transaction, sql);
     for (auto it = params.begin(); it != params.end(); ++it) {
         if (it.value().typeId() == QMetaType::Int)
             q.param(it.key()).setInteger(it.value().toInt());
         else
             q.param(it.key()).setString(it.value().toString());
     }
-    DataStore::instance().transaction().ensureStarted();
     q.execute();
-    DataStore::instance().transaction().commit();
+    transaction.commit();
 }
 
 int addPayer(const QString& name) {

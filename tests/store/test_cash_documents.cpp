@@ -3,6 +3,7 @@
 #include "platform/firebird/attachment.h"
 #include "platform/firebird/data_set.h"
 #include "platform/firebird/embedded_engine.h"
+#include "platform/firebird/error.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
 #include "store/document_list.h"
@@ -45,6 +46,7 @@ class TestCashDocuments : public QObject {
 
     StoreNotices m_notices;
     std::unique_ptr<schematest::Workplace> m_place;
+    QString m_path;
     int m_alpha = 0;
     int m_beta = 0;
     int m_user = 0;
@@ -59,6 +61,15 @@ class TestCashDocuments : public QObject {
     }
     QString value(const QString& sql) { return schematest::value(book(), sql); }
     int count(const QString& sql) { return value(sql).toInt(); }
+
+    // Runs sql on a connection of its own, as another copy of the program, committed.
+    void executeElsewhere(const QString& sql) {
+        fb::Attachment other;
+        other.attach(m_path);
+        fb::Transaction transaction(other);
+        fb::Statement(transaction, sql).execute();
+        transaction.commit();
+    }
 
     int addPartner(const QString& name) {
         const int key = store().newKey(QStringLiteral("PARTS"));
@@ -88,9 +99,9 @@ private slots:
 
     void init() {
         m_place = std::make_unique<schematest::Workplace>();
-        const QString path = createNewBook(BookKind::BankAccount, QStringLiteral("Книга"),
-                                           m_place->folder(), schematest::templatesFolder());
-        book().attach(path);
+        m_path = createNewBook(BookKind::BankAccount, QStringLiteral("Книга"), m_place->folder(),
+                               schematest::templatesFolder());
+        book().attach(m_path);
         m_user = count(QStringLiteral("SELECT MIN(PRKEY) FROM USERS"));
         store().setUserKey(m_user);
         m_alpha = addPartner(QStringLiteral("Альфа"));
@@ -207,7 +218,6 @@ private slots:
         QTest::newRow("changed, then deleted") << "UPDATE OPER SET NUM='9'" << true;
         QTest::newRow("its ETC changed") << "UPDATE OPER SET ETC='KT=1'" << false;
         QTest::newRow("deleted, then saved") << "DELETE FROM OPER" << false;
-        QTest::newRow("being changed") << "" << false;
     }
     void aDocumentChangedElsewhereIsNotOverwritten() {
         QFETCH(QString, elsewhere);
@@ -216,14 +226,7 @@ private slots:
                                     QString(), QStringLiteral("7"));
         CashDocuments documents(store());
         const CashDocument read = *documents.read(key, kIncomeDocument);
-        // Another copy holds the row in a transaction not ended yet.
-        fb::Transaction holding(book());
-        fb::Statement hold(holding,
-                           QStringLiteral("UPDATE OPER SET NUM=NUM WHERE PRKEY=%1").arg(key));
-        if (elsewhere.isEmpty())
-            hold.execute();
-        else
-            execute(elsewhere + QStringLiteral(" WHERE PRKEY=%1").arg(key));
+        execute(elsewhere + QStringLiteral(" WHERE PRKEY=%1").arg(key));
         const QString before =
             value(QStringLiteral("SELECT NUM || ' ' || SUM1 FROM OPER WHERE PRKEY=%1").arg(key));
         CashDocument changed = read;
@@ -241,13 +244,79 @@ private slots:
             }
         });
         QCOMPARE(message, kChangedElsewhere);
-        holding.rollback();
         QCOMPARE(
             value(QStringLiteral("SELECT NUM || ' ' || SUM1 FROM OPER WHERE PRKEY=%1").arg(key)),
             before);
-        if (elsewhere.isEmpty()) { // once the other is done, the save goes through
-            documents.update(changed, read);
-            QCOMPARE(value(QStringLiteral("SELECT SUM1 FROM OPER WHERE PRKEY=%1").arg(key)), "1");
+    }
+
+    // A partner deleted by another copy after the document chose it: the save, new or
+    // correcting, is refused, stores nothing and may be tried again with a partner that is there.
+    void aDocumentIsNotStoredAgainstADeletedPartner_data() {
+        QTest::addColumn<bool>("correcting");
+        QTest::newRow("new") << false;
+        QTest::newRow("corrected") << true;
+    }
+    void aDocumentIsNotStoredAgainstADeletedPartner() {
+        QFETCH(bool, correcting);
+        const int doomed = addPartner(QStringLiteral("Удаляемый партнер"));
+        const int stored =
+            addDocument(kIncomeDocument, m_alpha, QStringLiteral("Аренда"), march(5));
+        CashDocuments documents(store());
+        const CashDocument asRead = correcting ? *documents.read(stored, kIncomeDocument)
+                                               : documents.newDocument(kIncomeDocument);
+        CashDocument d = asRead;
+        d.partner = doomed;
+        d.paymentType = QStringLiteral("Аренда");
+        d.amount = currencyFromDouble(5);
+        executeElsewhere(QStringLiteral("DELETE FROM PARTS WHERE PRKEY=%1").arg(doomed));
+        const auto save = [&] {
+            if (correcting)
+                documents.update(d, asRead);
+            else
+                documents.insert(d);
+        };
+        const QString books = QStringLiteral("SELECT COUNT(*) || ' ' || SUM(LPART) FROM OPER");
+        const QString before = value(books);
+        QVERIFY_THROWS_EXCEPTION(PartnerMissing, save());
+        QCOMPARE(value(books), before);
+        QCOMPARE(count("SELECT COUNT(*) FROM HISTORY"), 1); // the first save of the stored one
+
+        d.partner = m_beta;
+        save();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM OPER WHERE LPART=%1").arg(m_beta)), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM OPER"), correcting ? 1 : 2);
+    }
+
+    // Another copy deletes the partner while a save of a document naming it runs (from inside
+    // the save, in a transaction of its own): the delete is refused, the document stored; once it
+    // is, the book's trigger refuses the delete for it.
+    void aPartnerDeleteRacingASaveIsRefused() {
+        const int doomed = addPartner(QStringLiteral("Удаляемый партнер"));
+        execute("CREATE TABLE RACE (OUTCOME VARCHAR(20))");
+        execute(QStringLiteral("CREATE TRIGGER OPER_RACE FOR OPER ACTIVE BEFORE INSERT POSITION 9 "
+                               "AS BEGIN "
+                               "  IN AUTONOMOUS TRANSACTION DO "
+                               "  BEGIN "
+                               "    DELETE FROM PARTS WHERE PRKEY=NEW.LPART; "
+                               "    INSERT INTO RACE VALUES ('deleted'); "
+                               "    WHEN ANY DO INSERT INTO RACE VALUES ('refused'); "
+                               "  END "
+                               "END"));
+        CashDocuments documents(store());
+        CashDocument d = documents.newDocument(kIncomeDocument);
+        d.partner = doomed;
+        d.paymentType = QStringLiteral("Аренда");
+        d.amount = currencyFromDouble(5);
+        documents.insert(d);
+        QCOMPARE(value("SELECT OUTCOME FROM RACE"), "refused");
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM PARTS WHERE PRKEY=%1").arg(doomed)), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM OPER WHERE LPART=%1").arg(doomed)), 1);
+        try {
+            executeElsewhere(QStringLiteral("DELETE FROM PARTS WHERE PRKEY=%1").arg(doomed));
+            QFAIL("a partner in use was deleted");
+        } catch (const fb::Error& e) {
+            QVERIFY2(e.message().contains("Фирма используется в документах!"),
+                     qPrintable(e.message()));
         }
     }
 

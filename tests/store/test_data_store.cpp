@@ -144,6 +144,65 @@ private slots:
         QCOMPARE(DataStore::instance().options().lookupDelay(), 500);
     }
 
+    // Another copy of the program sets one option while this one sets another: both keep theirs
+    // (the other's is lost only when it rolls back), whether the other was done before or is in
+    // the middle of its write.
+    void optionsSetAtOnceAreBothKept_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("the other copy set its option first")
+            << "set"
+            << QString::fromUtf8("DBVersion=2.18\x01StoreCapt=Другая\x01StoreCurrency=руб.\x01");
+        QTest::newRow("the other copy is setting it and commits")
+            << "commits"
+            << QString::fromUtf8("DBVersion=2.18\x01StoreCapt=Другая\x01StoreCurrency=руб.\x01");
+        QTest::newRow("the other copy is setting it and rolls back")
+            << "rolls back" << QString::fromUtf8("DBVersion=2.18\x01StoreCurrency=руб.\x01");
+    }
+    void optionsSetAtOnceAreBothKept() {
+        QFETCH(QString, other);
+        QFETCH(QString, stored);
+        Book book;
+        book.store.options().setOption(kBookVersionKey, "2.18");
+        book.db.attachment().attach(book.db.path());
+        std::unique_ptr<fb::Transaction> setting;
+        if (other == "set") {
+            DataStore copy(book.db.filePath("copy.ini"));
+            copy.database().attach(book.db.path());
+            copy.options().setOption(kStoreCaptionKey, QStringLiteral("Другая"));
+        } else {
+            // The other copy has read the options under its lock and written them back with its
+            // own key set, and not committed yet.
+            setting = std::make_unique<fb::Transaction>(book.db.attachment());
+            fb::Statement read(*setting, "SELECT ETC FROM PARTS WHERE PRKEY=0 WITH LOCK");
+            read.execute();
+            read.fetch();
+            const QString etc = read.field(0).asString();
+            read.close();
+            fb::Statement write(*setting, "UPDATE PARTS SET ETC=:ETC WHERE PRKEY=0");
+            write.param("ETC").setString(etc + QString::fromUtf8("StoreCapt=Другая\x01"));
+            write.execute();
+        }
+        std::thread ending([&] {
+            if (!setting)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (other == "commits")
+                setting->commit();
+            else
+                setting->rollback();
+        });
+        QString failure;
+        try {
+            book.store.options().setOption(kStoreCurrencyKey, QStringLiteral("руб."));
+        } catch (const Exception& e) {
+            failure = e.message();
+        }
+        ending.join();
+        QCOMPARE(failure, QString());
+        QCOMPARE(book.store.fieldValue("PARTS", "ETC", 0), stored);
+    }
+
     // converts: whether the text is a Boolean at all; a text that is none gives the fallback.
     void flagTexts_data() {
         QTest::addColumn<QString>("text");

@@ -145,23 +145,21 @@ private slots:
         QCOMPARE(limitElsewhere(m_office), QStringLiteral("0"));
     }
 
-    // A limit that another copy changed since it was read, of a type it deleted, or of a type
-    // it is writing at this moment is not written: the user is told, the other copy's stays,
-    // and a limit written over the one now stored is taken.
+    // A limit that another copy changed since it was read, or of a type it deleted, is not
+    // written: the user is told, the other copy's stays, and a limit written over the one now
+    // stored is taken.
     void aLimitChangedElsewhereIsNotOverwritten_data() {
         QTest::addColumn<QString>("elsewhere");
-        QTest::addColumn<bool>("committed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("changed") << "UPDATE REASONS SET LIMIT=7 WHERE PRKEY=%1" << true << "7";
-        QTest::newRow("set where none was")
-            << "UPDATE REASONS SET LIMIT=7 WHERE PRKEY=%1" << true << "7";
-        QTest::newRow("deleted") << "DELETE FROM REASONS WHERE PRKEY=%1" << true << "";
-        QTest::newRow("being written")
-            << "UPDATE REASONS SET LIMIT=7 WHERE PRKEY=%1" << false << "1";
+        QTest::newRow("changed") << "UPDATE REASONS SET LIMIT=7 WHERE PRKEY=%1"
+                                 << "7";
+        QTest::newRow("set where none was") << "UPDATE REASONS SET LIMIT=7 WHERE PRKEY=%1"
+                                            << "7";
+        QTest::newRow("deleted") << "DELETE FROM REASONS WHERE PRKEY=%1"
+                                 << "";
     }
     void aLimitChangedElsewhereIsNotOverwritten() {
         QFETCH(QString, elsewhere);
-        QFETCH(bool, committed);
         QFETCH(QString, stored);
         const bool none = QTest::currentDataTag() == QLatin1String("set where none was");
         const std::optional<Currency> asWritten = none ? std::nullopt : std::optional(cents(100));
@@ -172,8 +170,7 @@ private slots:
         other.attach(m_book->path());
         fb::Transaction writing(other);
         fb::Statement(writing, elsewhere.arg(key)).execute();
-        if (committed)
-            writing.commit();
+        writing.commit();
         try {
             data.setExpenseLimit(key, cents(200), asWritten.value_or(Currency{}));
             QFAIL("a limit changed elsewhere was overwritten");
@@ -183,8 +180,6 @@ private slots:
                                     "другим пользователем, пока анализ был открыт здесь. Анализ "
                                     "прочитан заново; ваш лимит не сохранен."));
         }
-        if (!committed)
-            writing.rollback();
         QCOMPARE(limitElsewhere(key), stored);
         if (stored.isEmpty())
             return;

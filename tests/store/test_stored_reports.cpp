@@ -135,28 +135,6 @@ private slots:
         QCOMPARE(seenElsewhere(report.key), left);
     }
 
-    // While another copy writes the row, a save writes nothing and says so; once it is done the
-    // row is still as that copy left it.
-    void aReportBeingWrittenElsewhereIsNotTouched() {
-        const StoredReport report = february(m_reports->newKey());
-        m_reports->save(report, std::nullopt);
-        const std::optional<StoredReport> read = m_reports->read(report.key, kMovementReportType);
-        fb::Attachment other;
-        other.attach(m_book->path());
-        fb::Transaction writing(other);
-        fb::Statement(writing,
-                      QStringLiteral("UPDATE OPER SET SUM2=9 WHERE PRKEY=%1").arg(report.key))
-            .execute();
-        StoredReport changed = *read;
-        changed.closingFigure = cents(1);
-        QVERIFY_THROWS_EXCEPTION(RowChangedElsewhere, m_reports->save(changed, read));
-        writing.rollback();
-        QVERIFY(m_reports->read(report.key, kMovementReportType) == report);
-        // Nothing is left hanging: the save goes through now.
-        m_reports->save(changed, read);
-        QVERIFY(m_reports->read(report.key, kMovementReportType) == changed);
-    }
-
     // A figure beyond any amount the program keeps reads as an error, never as a wrong amount.
     void aFigureBeyondAnyAmountIsAnError() {
         const StoredReport report = february(m_reports->newKey());
