@@ -280,6 +280,10 @@ void CashDocuments::writeAndCommit(const std::function<void()>& write) {
         try {
             throw;
         } catch (const fb::Error& e) {
+            // A lost connection says so itself; the document may be saved again once the book
+            // answers.
+            if (e.isConnectionLost())
+                throw;
             throw DocumentNotStored(e.isLockConflict() ? kChangedElsewhere : e.message());
         }
     }

@@ -54,8 +54,8 @@ QString saveProblem(const CashDocument& document);
 // not fit 64 bits.
 QString nextDocumentNumber(const QString& last);
 
-// A save or a delete that the book refused while it wrote (a trigger's exception, a lost
-// connection): nothing of it was kept. The message is the book's.
+// A save or a delete that the book refused while it wrote (a trigger's exception): nothing of it
+// was kept. The message is the book's.
 class DocumentNotStored : public Exception {
 public:
     using Exception::Exception;
@@ -73,8 +73,9 @@ public:
 // A document that another window or another copy of the program changed or deleted since it was
 // read here, or is writing now, is not overwritten: update and remove then raise
 // RowChangedElsewhere (store/stored_row.h) with the message for the user and write nothing.
-// Other refusals of the book raise DocumentNotStored. Either way the transaction is rolled back
-// and the document may be saved again.
+// A lost connection to the book raises its fb::Error (isConnectionLost); other refusals of the
+// book raise DocumentNotStored. Either way the transaction is rolled back and the document may be
+// saved again: after a lost connection, the transaction starts anew over the book attached anew.
 class CashDocuments {
 public:
     explicit CashDocuments(DataStore& store);
