@@ -129,6 +129,9 @@ private slots:
         QTest::newRow("unreadable") << "unreadable"
                                     << "Нет прав на чтение или запись файла базы данных: их "
                                        "может дать администратор компьютера.";
+        QTest::newRow("no server") << "no server"
+                                   << "Сервер базы данных не отвечает: проверьте, что он "
+                                      "запущен и доступен по сети.";
     }
     void openRefusalsSayWhyFirst() {
         QFETCH(QString, file);
@@ -136,7 +139,7 @@ private slots:
         TestDatabase db;
         db.attachment().detach();
         // A file the engine of this process has never opened.
-        const QString book = db.filePath("book.fdb");
+        QString book = db.filePath("book.fdb");
         if (file == "text")
             writeFile(book, QByteArray("Это не база данных.\n").repeated(400));
         if (file == "unreadable") {
@@ -146,6 +149,8 @@ private slots:
                 QSKIP("This process reads a file whatever its permissions (run as root, or with "
                       "the capability to override them): there is no refusal to see");
         }
+        if (file == "no server")
+            book = "localhost/1:" + db.path(); // a port where nothing listens
         DataStore store(db.filePath("kaltro.ini"));
         store.chooseBook(ChosenBook(0, book));
         try {
