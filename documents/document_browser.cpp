@@ -82,7 +82,10 @@ DocumentBrowser::DocumentBrowser(const DocumentBrowserKind& kind, QWidget* owner
     grid()->viewport()->installEventFilter(this);
     m_totalTimer.setSingleShot(true);
     m_totalTimer.setInterval(0);
-    connect(&m_totalTimer, &QTimer::timeout, this, [this] { runGuarded([this] { showTotal(); }); });
+    connect(&m_totalTimer, &QTimer::timeout, this, [this] {
+        if (!isClosed())
+            runGuarded([this] { showTotal(); });
+    });
 
     m_partnerFilterAction = buildAction(this, {.name = QStringLiteral("partnerFilterAction"),
                                                .text = QStringLiteral("Показывать только"),
@@ -204,10 +207,11 @@ void DocumentBrowser::openDocument(int key) {
 }
 
 // A document of the browser's type closed, however its window was opened: the browser on screen
-// reads its rows again and stands on it.
+// reads its rows again and stands on it. Not while the program ends: the browser closes too.
 void DocumentBrowser::onDocumentClosed(int type, int key) {
     MainWindowBase* main = MainWindowBase::current();
-    if (type != m_kind.documentType || !main || main->currentPane() != this)
+    if (type != m_kind.documentType || !main || main->currentPane() != this ||
+        DocumentWindows::closingAll())
         return;
     runGuarded([&] { refreshRows(key); });
 }

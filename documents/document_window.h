@@ -50,12 +50,13 @@ DocumentKind documentKindOf(int type, int ownerType);
 // drop-downs that open when their field is entered by Tab, Backtab, Enter, a click or their
 // button; a name that is not found may be added to its dictionary. Enter moves to the next
 // field. "Сохранить" checks the partner, the payment type and the amount, then stores the
-// document and closes; a save that fails keeps the window as it was, and a document changed or
-// deleted elsewhere since the window read it is not overwritten, nor stored against a partner
-// deleted elsewhere since it was chosen (the refusal names the partner). Every opening of an
-// existing document, and the first save of a new one, is noted in HISTORY. Closing a window that
-// edits asks "Отменить изменения?"; Escape closes too. Every command is one action: the button
-// shows it, and its enabled and visible states are set on it.
+// document and closes; a save that fails keeps the window as it was (after a lost connection to
+// the book's server it saves again once the server answers), and a document changed or deleted
+// elsewhere since the window read it is not overwritten, nor stored against a partner deleted
+// elsewhere since it was chosen (the refusal names the partner). Every opening of an existing
+// document, and the first save of a new one, is noted in HISTORY. Closing a window that edits
+// asks "Отменить изменения?"; Escape closes too. Every command is one action: the button shows
+// it, and its enabled and visible states are set on it.
 class DocumentWindow : public RunWindow {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "shell/document_windows.h"
 
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 namespace {
@@ -8,6 +9,11 @@ namespace {
 QList<QPointer<QWidget>>& registry() {
     static QList<QPointer<QWidget>> windows;
     return windows;
+}
+
+bool& closingAllFlag() {
+    static bool closing = false;
+    return closing;
 }
 
 } // namespace
@@ -31,12 +37,17 @@ QList<QWidget*> DocumentWindows::windows() {
 }
 
 bool DocumentWindows::closeAll() {
+    const QScopedValueRollback closing(closingAllFlag(), true);
     for (QWidget* window : windows()) {
         QPointer<QWidget> guard(window);
         if (guard && guard->isVisible() && !guard->close())
             return false;
     }
     return true;
+}
+
+bool DocumentWindows::closingAll() {
+    return closingAllFlag();
 }
 
 void DocumentWindows::makeWindowModal(QWidget* dialog, QWidget* owner) {

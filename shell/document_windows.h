@@ -26,6 +26,8 @@ public:
     // Asks each shown document window to close, with its own question; false as soon as one
     // refuses (it and the ones after it stay open).
     static bool closeAll();
+    // True while closeAll runs: the windows close because the program ends.
+    static bool closingAll();
 
     // Makes dialog modal for the window of owner only (window modality), owned by that window.
     static void makeWindowModal(QWidget* dialog, QWidget* owner);

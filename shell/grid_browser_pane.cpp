@@ -17,6 +17,8 @@
 GridBrowserPane::GridBrowserPane(QWidget* owner) : Pane(owner) {
     m_query = std::make_unique<fb::DataSet>(DataStore::instance().database());
     m_query->setObjectName(QStringLiteral("query"));
+    connect(&DataStore::instance(), &DataStore::bookAttachedAnew, this,
+            &GridBrowserPane::onBookAttachedAnew);
 
     m_newAction = buildAction(this, {.name = QStringLiteral("newAction"),
                                      .text = QStringLiteral("Новый"),
@@ -84,12 +86,21 @@ void GridBrowserPane::refreshRows(int key) {
     if (key == 0 && m_query->isActive() && !m_query->isEmpty())
         key = int(m_query->field(QStringLiteral("PRKEY")).asInteger());
     prepareQuery();
+    // Committing closes the rows; so does a lost connection's end of the transaction.
     if (m_query->transaction().isActive())
         m_query->commit();
+    m_query->close();
     m_query->open();
     // No row has the key 0: looking for it would only read every row.
     if (key != 0)
         m_query->locate(QStringLiteral("PRKEY"), key);
+}
+
+// The rows were read on the connection that was lost: they are read again, unless a row is
+// being edited (its save reads them again).
+void GridBrowserPane::onBookAttachedAnew() {
+    if (!isClosed() && m_query->state() == fb::DataSetState::Browse && !m_query->updatesPending())
+        runGuarded([this] { refreshRows(0); });
 }
 
 void GridBrowserPane::onNewTriggered() {}

@@ -17,7 +17,8 @@ class DataSet;
 // (Open). Descendants write the query (prepareQuery), lay the grid's columns out in their
 // constructor, and do what New and Open mean. The user's column widths and order are kept
 // under the pane's layout key: restored when the pane is embedded, stored when the grid loses
-// the focus and when the pane closes.
+// the focus and when the pane closes. When the book is attached anew after its connection was
+// lost, the pane reads its rows again (unless a row is being edited).
 class GridBrowserPane : public Pane {
     Q_OBJECT
 public:
@@ -48,6 +49,9 @@ protected:
     QMenu* gridMenu() const { return m_gridMenu; }
     void saveOnClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void onBookAttachedAnew();
 
 private:
     // The user's column layout into the user's data of the data store.

@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <exception>
 #include <utility>
 
 namespace {
@@ -599,13 +600,25 @@ void MainWindowBase::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindowBase::runExitSteps() {
-    closeCurrentPane();
-    // The closed pane leaves the whole pane area to the splash.
+    m_session->finish(m_unattended, [this] { closePaneForExit(); });
+}
+
+// The pane closes, saving its settings; closed or not, it leaves the whole pane area to the
+// splash, which says that the program ends.
+void MainWindowBase::closePaneForExit() {
+    std::exception_ptr failure;
+    try {
+        if (m_currentPane)
+            m_currentPane->closePane();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (m_currentPane)
         m_currentPane->undock();
     m_shutDownPanel->show();
     showSplash();
-    m_session->finish(m_unattended);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void MainWindowBase::onClosingBook() {

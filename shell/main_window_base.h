@@ -178,6 +178,7 @@ private:
     void openSite(const QString& address);
     void bringToFront();
     void runExitSteps();
+    void closePaneForExit();
     void closeOnceNothingModalIsLeft();
     // runGuarded, or runLogged on an unattended exit.
     bool runReporting(const std::function<void()>& action);

@@ -39,6 +39,8 @@ public:
 
     // Runs saveOnClose once; an exception passes on and the pane may be closed again later.
     void closePane();
+    // True once closePane has run: the pane is about to go and reads nothing more.
+    bool isClosed() const { return m_closed; }
 
     PaneInfo* paneInfo() const { return m_paneInfo.get(); }
     // The name under which the pane keeps its user settings (grid layouts) in the books: the

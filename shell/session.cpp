@@ -20,6 +20,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
+const QString kConnectionLostAtExit =
+    QStringLiteral("Связь с сервером базы данных потеряна: то, что программа сохраняет при "
+                   "выходе (настройки окон пользователя), не сохранено.");
+
 namespace {
 
 constexpr int kCaptionLength = 128;
@@ -126,32 +130,23 @@ void Session::switchToBook(int index) {
 
 // ---- The end ----
 
-void Session::finish(bool unattended) {
+void Session::finish(bool unattended, const std::function<void()>& windowStep) {
     if (!m_running)
         return;
     m_running = false;
     m_unattended = unattended;
+    m_connectionLost = false;
     m_store->setUnattended(unattended);
-    bool connectionLost = false;
-    runReporting([&] {
-        try {
-            m_store->saveUserData();
-        } catch (const fb::Error& error) {
-            connectionLost = error.isConnectionLost();
-            throw;
-        }
-    });
+    if (windowStep)
+        runExitStep(windowStep);
+    runExitStep([this] { m_store->saveUserData(); });
     emit closingBook();
-    // The extra folder is an option of the book: read it while the book is still open. A lost
-    // connection has been reported once; the steps that need it are not tried again aloud.
+    // The extra folder is an option of the book: read it while the book is still open.
     QString extraFolder;
-    if (!connectionLost)
-        runReporting([&] { extraFolder = m_store->options().extraBackupFolder().trimmed(); });
+    if (!m_connectionLost)
+        runExitStep([&] { extraFolder = m_store->options().extraBackupFolder().trimmed(); });
     const QString bookFolder = QFileInfo(m_store->databaseName()).absolutePath();
-    if (connectionLost)
-        runLogged([this] { m_store->closeAndBackup(); });
-    else
-        runReporting([this] { m_store->closeAndBackup(); });
+    runExitStep([this] { m_store->closeAndBackup(); });
     for (BackupKind kind : kBackupKinds)
         copyBackupFolder(DataStore::backupFolder(kind), extraFolder, bookFolder);
 }
@@ -177,4 +172,19 @@ void Session::copyBackupFolder(const QString& kindFolder, const QString& extraFo
 
 bool Session::runReporting(const std::function<void()>& action) {
     return m_unattended ? runLogged(action) : runGuarded(action);
+}
+
+bool Session::runExitStep(const std::function<void()>& step) {
+    return runReporting([&] {
+        try {
+            step();
+        } catch (const fb::Error& error) {
+            if (!error.isConnectionLost())
+                throw;
+            if (m_connectionLost)
+                throw SilentAbort();
+            m_connectionLost = true;
+            throw Exception(kConnectionLostAtExit);
+        }
+    });
 }

@@ -12,6 +12,9 @@
 class DataStore;
 class RunningCopy;
 
+// What the exit says, once, when the connection to the book is lost.
+extern const QString kConnectionLostAtExit;
+
 // How the start-up ended: go on to the main window, end the program at once, or end it because
 // the user declined (an upgrade, the logon). Only GoOn shows the main window; the other two run
 // no later dialog and none of the exit steps.
@@ -64,10 +67,14 @@ public:
     void setCopyProgram(const QString& program) { m_copyProgram = program; }
 
     // ---- The end ----
-    // The exit steps, once, after a start-up that went on. Their errors are shown; unattended
-    // (the program ends on a signal, nobody is there to answer) they go to the log. Between the
-    // user's data and the close, closingBook lets a window show that the program is ending.
-    void finish(bool unattended);
+    // The exit steps, once, after a start-up that went on: windowStep, what the window does
+    // first (closing its pane, whose settings are saved as it closes), then the user's data, the
+    // close of the book with its backups and their copies. Their errors are shown; unattended
+    // (the program ends on a signal, nobody is there to answer) they go to the log. A lost
+    // connection to the book is said once, as kConnectionLostAtExit, and is not said again by the
+    // steps after it; the book is then let go without backups. Between the user's data and the
+    // close, closingBook lets a window show that the program is ending.
+    void finish(bool unattended, const std::function<void()>& windowStep = {});
 
 signals:
     // Another running copy looked for this book, or the user switched to it.
@@ -84,6 +91,8 @@ private:
                           const QString& bookFolder);
     // runGuarded, or runLogged while finishing unattended.
     bool runReporting(const std::function<void()>& action);
+    // One exit step through runReporting; a lost connection is said only the first time.
+    bool runExitStep(const std::function<void()>& step);
 
     std::unique_ptr<DataStore> m_store;
     UpgradeSteps m_upgradeSteps;
@@ -92,4 +101,5 @@ private:
     QString m_copyProgram;
     bool m_running = false;
     bool m_unattended = false;
+    bool m_connectionLost = false; // an exit step found the book's connection lost
 };

@@ -304,6 +304,10 @@ void CashDocuments::writeAndCommit(const std::function<void()>& write) {
         try {
             throw;
         } catch (const fb::Error& e) {
+            // A lost connection says so itself; the document may be saved again once the book
+            // answers.
+            if (e.isConnectionLost())
+                throw;
             if (e.isLockConflict())
                 throw RowLockedElsewhere();
             throw DocumentNotStored(e.message());

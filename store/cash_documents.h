@@ -54,8 +54,8 @@ QString saveProblem(const CashDocument& document);
 // not fit 64 bits.
 QString nextDocumentNumber(const QString& last);
 
-// A save or a delete that the book refused while it wrote (a trigger's exception, a lost
-// connection): nothing of it was kept. The message is the book's.
+// A save or a delete that the book refused while it wrote (a trigger's exception): nothing of it
+// was kept. The message is the book's.
 class DocumentNotStored : public Exception {
 public:
     using Exception::Exception;
@@ -83,9 +83,10 @@ public:
 // read here is not overwritten: update and remove then raise RowChangedElsewhere
 // (store/stored_row.h) with the message for the user and write nothing. A document, or the
 // partner of a save, that another one is writing at this moment raises RowLockedElsewhere; a
-// partner no longer in the book, PartnerMissing. Other refusals of the book raise
-// DocumentNotStored. Whatever the refusal, the transaction is rolled back and the document may be
-// saved again.
+// partner no longer in the book, PartnerMissing. A lost connection to the book raises its
+// fb::Error (isConnectionLost); other refusals of the book raise DocumentNotStored. Whatever the
+// refusal, the transaction is rolled back and the document may be saved again: after a lost
+// connection, the transaction starts anew over the book attached anew.
 class CashDocuments {
 public:
     explicit CashDocuments(DataStore& store);

@@ -75,6 +75,10 @@ DataStore::DataStore(const QString& iniPath, QObject* parent)
       m_database(std::make_unique<fb::Attachment>()) {
     setObjectName(QStringLiteral("dataStore"));
     m_helpFile = executableBase() + QStringLiteral(".chm");
+    // Told from the event loop: the new attach happens in the middle of some work on the book.
+    m_database->setOnAttachedAnew([this] {
+        QMetaObject::invokeMethod(this, &DataStore::bookAttachedAnew, Qt::QueuedConnection);
+    });
     g_instance = this;
 }
 
@@ -112,7 +116,38 @@ void DataStore::makeFirstBackups() {
 }
 
 void DataStore::openBook() {
-    m_database->attach(m_book.path());
+    try {
+        m_database->attach(m_book.path());
+    } catch (const fb::Error& error) {
+        const QString sentence = openRefusal(error);
+        if (sentence.isEmpty())
+            throw;
+        throw error.withMessage(sentence + QStringLiteral("\n\n") + error.message());
+    }
+}
+
+QString DataStore::openRefusal(const fb::Error& error) {
+    switch (error.attachRefusal()) {
+    case fb::AttachRefusal::FileMissing:
+        return QStringLiteral(
+            "Файл базы данных не найден: проверьте его путь в списке баз данных.");
+    case fb::AttachRefusal::NotADatabase:
+        return QStringLiteral("Файл не является базой данных или поврежден.");
+    case fb::AttachRefusal::NoPermission:
+        return QStringLiteral("Нет прав на чтение или запись файла базы данных: их может дать "
+                              "администратор компьютера.");
+    case fb::AttachRefusal::LockFolderDenied:
+        return QStringLiteral("Встроенному серверу базы данных недоступна его папка блокировок "
+                              "/tmp/firebird: пользователь должен входить в группу \"firebird\" "
+                              "(команда sudo adduser $USER firebird, затем войти в систему "
+                              "заново).");
+    case fb::AttachRefusal::NoServer:
+        return QStringLiteral("Сервер базы данных не отвечает: проверьте, что он запущен и "
+                              "доступен по сети.");
+    case fb::AttachRefusal::Other:
+        break;
+    }
+    return QString();
 }
 
 QString DataStore::databaseName() const {
@@ -120,6 +155,10 @@ QString DataStore::databaseName() const {
 }
 
 void DataStore::closeAndBackup() {
+    if (m_database->isLost()) {
+        m_database->detach();
+        return;
+    }
     const BookOptions bookOptions = options();
     const bool flags[3] = {bookOptions.reservBackupFlag(), bookOptions.yesterdayBackupFlag(),
                            bookOptions.weekBackupFlag()};
@@ -183,8 +222,9 @@ void DataStore::postAndCommit(fb::DataSet& dataSet) {
             dataSet.rollbackRetaining();
         } catch (...) {
         }
-        feedback().tell(QStringLiteral("Не могу сохранить введенные данные!"), QString(),
-                        StoreFeedback::Notice::Plain);
+        if (!m_database->isLost())
+            feedback().tell(QStringLiteral("Не могу сохранить введенные данные!"), QString(),
+                            StoreFeedback::Notice::Plain);
         throw;
     }
 }

@@ -14,6 +14,7 @@ class StoreFeedback;
 namespace fb {
 class Attachment;
 class DataSet;
+class Error;
 } // namespace fb
 
 // Backup kinds; each has its folder beside the database file ("Reserv", "Yesterday", "Week").
@@ -27,6 +28,11 @@ inline constexpr BackupKind kBackupKinds[] = {BackupKind::Reserv, BackupKind::Ye
 // (store/read_only_select.h), each write in a transaction of its writer. The program has one (made
 // by its session); a test makes its own. It shows no window: errors pass on as exceptions, and what
 // it has to tell the user goes through the feedback of the process (StoreFeedback).
+//
+// When the connection to the book is lost (its server stopped, the network failed), the work on
+// it fails with fb::Error (isConnectionLost), and the next work attaches the book anew
+// (fb::Attachment::isLost); once that succeeds, bookAttachedAnew() tells the windows whose rows
+// were read on the old connection.
 class DataStore : public QObject {
     Q_OBJECT
 public:
@@ -55,8 +61,13 @@ public:
     // Makes the backups of the chosen book that do not exist yet, silently; first removes what
     // copies of the program killed while they made one of its backups left in its folders.
     void makeFirstBackups();
-    // Opens the chosen book; fb::Error when it cannot be opened.
+    // Opens the chosen book. When it cannot be opened, raises fb::Error whose message begins
+    // with a sentence that says why for the common refusals (openRefusal), then the engine's.
     void openBook();
+    // The sentence that says why a book could not be opened, by the engine's codes: its file is
+    // missing, is no database, may not be read or written by the user, the embedded engine's
+    // lock folder may not be used, the server does not answer; empty for any other refusal.
+    static QString openRefusal(const fb::Error& error);
     // Closes the connection, chooses book and opens it.
     void reopenBook(const ChosenBook& book);
 
@@ -68,9 +79,10 @@ public:
     BookOptions options() { return BookOptions(*this); }
 
     // Closes the database and makes the backups chosen in the options. A book on a server gets
-    // none: when any is chosen, that is said once. When the book's file was removed or replaced
-    // while open, the "Reserv" backup is made whatever the options say, from the open book
-    // before it is closed, and the user is told where it is (see makeBackup).
+    // none: when any is chosen, that is said once. A book whose connection is lost is let go
+    // without a word: the options that choose the backups cannot be read. When the book's file was
+    // removed or replaced while open, the "Reserv" backup is made whatever the options say, from
+    // the open book before it is closed, and the user is told where it is (see makeBackup).
     virtual void closeAndBackup();
     // The next primary key of a table, from its generator, drawn in a transaction of its own.
     virtual int newKey(const QString& table);
@@ -82,7 +94,8 @@ public:
     // A new dataset on the open database with a transaction of its own; the caller owns it.
     std::unique_ptr<fb::DataSet> createQuery();
     // Posts an edit, applies the cached updates and commits retaining; on failure rolls back
-    // retaining, says "Не могу сохранить введенные данные!" and raises again.
+    // retaining, says "Не могу сохранить введенные данные!" and raises again. A lost connection
+    // is not said here: the error that raises says it.
     void postAndCommit(fb::DataSet& dataSet);
     void editIfBrowsing(fb::DataSet& dataSet);
 
@@ -124,6 +137,11 @@ public:
     static QString backupPath(const QString& databasePath, const QString& folder);
     // The kind's rule: true when a backup is due for an existing file of that date.
     static bool backupDue(BackupKind kind, DateTime fileDate, DateTime now);
+
+signals:
+    // The book was attached anew after its connection was lost; emitted from the event loop once
+    // the work that attached it is done. What was read on the old connection may be read again.
+    void bookAttachedAnew();
 
 private:
     // False when the INI's [DB] Backup=0 switches every backup off.

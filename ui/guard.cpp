@@ -1,8 +1,14 @@
 #include "ui/guard.h"
 
 #include "core/exceptions.h"
+#include "platform/firebird/error.h"
 #include "ui/message_box.h"
 #include "ui/text_input_guard.h"
+
+const QString kConnectionLost =
+    QStringLiteral("Связь с сервером базы данных потеряна, и то, что в этом окне, не сохранено: "
+                   "дождитесь, когда сервер снова ответит, и повторите действие (например, "
+                   "сохраните еще раз) или сообщите администратору.");
 
 namespace {
 
@@ -12,6 +18,10 @@ QString currentExceptionMessage() {
         throw;
     } catch (const SilentAbort&) {
         return QString();
+    } catch (const fb::Error& e) {
+        if (e.isConnectionLost())
+            return kConnectionLost + QStringLiteral("\n\n") + e.message();
+        return e.message();
     } catch (const Exception& e) {
         return e.message();
     } catch (const std::exception& e) {

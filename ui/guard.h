@@ -5,6 +5,12 @@
 
 // Exceptions never cross Qt's event loop: handlers run through runGuarded, which shows
 // the exception's message (a silent abort shows nothing); GuardedApplication catches the rest.
+// An error of the database whose connection is lost (fb::Error::isConnectionLost) is shown as
+// kConnectionLost followed by the engine's text.
+
+// What the user is told when the connection to the book's server is lost: what the window
+// holds is not saved, and what to do.
+extern const QString kConnectionLost;
 
 // Runs action; returns false when it raised (the message has been shown).
 bool runGuarded(const std::function<void()>& action);

@@ -46,7 +46,52 @@ QString descriptorOf(const detail::Connection& c) {
     return {};
 }
 
+// Attaches path and returns the new handle; throws fb::Error.
+isc_db_handle attachHandle(const QString& path) {
+    const QByteArray name = encodePath(path);
+    const ParamBlock dpb = connectionBlock();
+    isc_db_handle handle = 0;
+    Status status;
+    isc_attach_database(status, static_cast<short>(name.size()), name.constData(), &handle,
+                        dpb.size(), dpb.data());
+    check(status);
+    return handle;
+}
+
+void connect(detail::Connection& c, isc_db_handle handle, const QString& path) {
+    c.handle = handle;
+    c.path = path;
+    c.lost = false;
+    ++c.generation;
+    struct stat info {};
+    c.fileKnown = !DatabaseLocation(path).onServer() && statFile(path, info);
+    c.fileDevice = c.fileKnown ? quint64(info.st_dev) : 0;
+    c.fileInode = c.fileKnown ? quint64(info.st_ino) : 0;
+}
+
 } // namespace
+
+namespace detail {
+
+void markLost(Connection& connection) noexcept {
+    if (connection.handle == 0)
+        return;
+    for (TransactionState* transaction : std::as_const(connection.transactions))
+        transaction->rollbackQuietly();
+    // The engine cannot be reached to refuse: whatever the detach says, the handle is let go.
+    Status status;
+    isc_detach_database(status, &connection.handle);
+    connection.handle = 0;
+    connection.lost = true;
+}
+
+void attachAnew(Connection& connection) {
+    connect(connection, attachHandle(connection.path), connection.path);
+    if (connection.onAttachedAnew)
+        connection.onAttachedAnew();
+}
+
+} // namespace detail
 
 QByteArray encodePath(const QString& path) {
     return QFile::encodeName(path);
@@ -74,6 +119,8 @@ void Attachment::close() noexcept {
         // A second refusal cannot be reported from here; the handle goes with the object.
     }
     m_connection->handle = 0;
+    m_connection->lost = false;
+    m_connection->onAttachedAnew = nullptr;
     m_connection->path.clear();
     m_connection.reset();
 }
@@ -89,15 +136,8 @@ void Attachment::requireDetached() const {
         throw Error(QStringLiteral("Подключение к базе данных уже открыто: %1").arg(path()));
 }
 
-void Attachment::connected(isc_db_handle handle, const QString& path) {
-    detail::Connection& c = connection();
-    c.handle = handle;
-    c.path = path;
-    ++c.generation;
-    struct stat info {};
-    c.fileKnown = !DatabaseLocation(path).onServer() && statFile(path, info);
-    c.fileDevice = c.fileKnown ? quint64(info.st_dev) : 0;
-    c.fileInode = c.fileKnown ? quint64(info.st_ino) : 0;
+void Attachment::setOnAttachedAnew(std::function<void()> callback) {
+    connection().onAttachedAnew = std::move(callback);
 }
 
 bool Attachment::fileReplaced() const {
@@ -115,14 +155,7 @@ QString Attachment::openFilePath() const {
 
 void Attachment::attach(const QString& path) {
     requireDetached();
-    const QByteArray name = encodePath(path);
-    const ParamBlock dpb = connectionBlock();
-    isc_db_handle handle = 0;
-    Status status;
-    isc_attach_database(status, static_cast<short>(name.size()), name.constData(), &handle,
-                        dpb.size(), dpb.data());
-    check(status);
-    connected(handle, path);
+    connect(connection(), attachHandle(path), path);
 }
 
 void Attachment::create(const QString& path) {
@@ -136,10 +169,14 @@ void Attachment::create(const QString& path) {
     isc_create_database(status, static_cast<short>(name.size()), name.constData(), &handle,
                         dpb.size(), dpb.data(), 0);
     check(status);
-    connected(handle, path);
+    connect(connection(), handle, path);
 }
 
 void Attachment::detach() {
+    if (isLost()) {
+        m_connection->lost = false;
+        m_connection->path.clear();
+    }
     if (!isAttached())
         return;
     for (detail::TransactionState* transaction : std::as_const(m_connection->transactions))
@@ -147,7 +184,11 @@ void Attachment::detach() {
     Status status;
     isc_detach_database(status, &m_connection->handle);
     // A refused detach leaves the connection open: it is reported, and may be tried again.
-    check(status);
+    if (failed(status)) {
+        const Error error = errorFromStatus(status);
+        if (!error.isConnectionLost())
+            throw error;
+    }
     m_connection->handle = 0;
     m_connection->path.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <ibase.h>
 #include <memory>
 
@@ -14,17 +15,26 @@ class TransactionState;
 // What an attachment shares with its transactions and their statements, so that they find out
 // when it is gone instead of using a dead handle: the handle is 0 while detached and for good
 // once the attachment is destroyed. The generation counts the attaches, so that a statement
-// prepared on an earlier connection knows its handle died with it.
+// prepared on an earlier connection knows its handle died with it. A lost connection keeps its
+// path, for the next transaction to attach it anew (see Attachment::isLost).
 struct Connection {
     isc_db_handle handle = 0;
     int generation = 0;
     QString path;
+    bool lost = false;
+    std::function<void()> onAttachedAnew;
     // The file attached, for a local path: its device and inode, read at the attach.
     bool fileKnown = false;
     quint64 fileDevice = 0;
     quint64 fileInode = 0;
     QList<TransactionState*> transactions; // those of the living Transaction objects
 };
+
+// The connection is gone: its transactions end, their handles and its own are let go, and it is
+// lost until it is attached anew.
+void markLost(Connection& connection) noexcept;
+// Attaches a lost connection to its path again; throws fb::Error, and stays lost, when that fails.
+void attachAnew(Connection& connection);
 
 } // namespace detail
 
@@ -38,6 +48,12 @@ struct Connection {
 // (see Transaction) and then detaches. A transaction or statement used while its attachment is
 // detached or gone throws fb::Error. Moving an attachment takes its transactions along; the
 // moved-from object is detached.
+//
+// A connection that a call finds gone (Error::isConnectionLost: the server stopped, the network
+// failed, the attachment was shut down) is lost: its transactions end with it, and the next
+// transaction that starts on the attachment attaches the same path anew. The transactions go on
+// over the new connection, each started anew; a statement prepared on the old one must be
+// prepared again.
 class Attachment final {
 public:
     static const char* const kUser;     // "SYSDBA"
@@ -60,11 +76,21 @@ public:
 
     // Rolls back the active transactions and detaches; does nothing when not attached. When the
     // engine refuses, throws fb::Error and keeps the handle: a later detach, or the destructor,
-    // tries again.
+    // tries again. A connection that is gone has nothing left to refuse: its handle is let go,
+    // and a lost one is forgotten (no transaction attaches it anew).
     void detach();
 
     bool isAttached() const { return m_connection && m_connection->handle != 0; }
+    // The path attached, or the path of a lost connection.
     QString path() const { return m_connection ? m_connection->path : QString(); }
+
+    // True from the call that found the connection gone until a new attach succeeds. Meanwhile
+    // the attachment is not attached, and every transaction that starts tries the attach again
+    // and throws its error when it fails. detach() forgets a lost connection.
+    bool isLost() const { return m_connection && m_connection->lost; }
+    // Called when a transaction has attached a lost connection anew, before it starts; it must
+    // not use the database itself.
+    void setOnAttachedAnew(std::function<void()> callback);
 
     // For a database file of this machine: true when the path no longer names the file attached
     // (it was removed, renamed away or replaced by another file while attached). The engine keeps
@@ -83,7 +109,6 @@ private:
     std::shared_ptr<detail::Connection> sharedConnection();
     detail::Connection& connection() { return *sharedConnection(); }
     void requireDetached() const;
-    void connected(isc_db_handle handle, const QString& path);
     void close() noexcept;
 
     std::shared_ptr<detail::Connection> m_connection;

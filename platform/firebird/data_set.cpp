@@ -219,9 +219,10 @@ void DataSet::clearParams() {
 }
 
 void DataSet::prepare() {
-    if (m_select)
-        return;
+    // A lost connection is attached anew by the start: a select of the old one is prepared again.
     m_transaction.ensureStarted();
+    if (m_select && m_select->isLive())
+        return;
     auto select = std::make_unique<Statement>(m_transaction);
     select->prepare(m_sql, ParamMode::Named);
     m_select = std::move(select);
@@ -271,8 +272,8 @@ void DataSet::open() {
 
 std::vector<DataSet::Row> DataSet::readRows(int limit) {
     std::vector<Row> rows;
-    // A transaction ended elsewhere took the cursor with it.
-    if (!m_transaction.isActive())
+    // A transaction ended elsewhere took the cursor with it, and so did a lost connection.
+    if (!m_transaction.isActive() || !m_select || !m_select->isLive())
         m_fetching = false;
     try {
         while (m_fetching && (limit < 0 || int(rows.size()) < limit)) {

@@ -117,12 +117,12 @@ private:
 // Rows are read from the server as they are needed: open() reads the first batch, the rest
 // come on fetchMore() or when something needs rows further on (moving past the rows read,
 // last(), locate() of a value not among them, recordCount(), insert(), remove()); the select's
-// cursor stays open meanwhile. A transaction ended without the dataset ends the reading: the
-// rows read are then all there are. The cursor stands on one row (currentRow(), from 0);
-// moving it while editing posts the row first. The dataset owns its transaction: it starts
-// when needed; commit() and rollback() end it and close the dataset, the retaining kinds keep
-// the rows. Errors of the database throw fb::Error; misuse (editing a closed or browsing
-// dataset, an unknown field) throws Exception or ListError.
+// cursor stays open meanwhile. A transaction ended without the dataset, or a lost connection,
+// ends the reading: the rows read are then all there are. The cursor stands on one row
+// (currentRow(), from 0); moving it while editing posts the row first. The dataset owns its
+// transaction: it starts when needed; commit() and rollback() end it and close the dataset, the
+// retaining kinds keep the rows. Errors of the database throw fb::Error; misuse (editing a closed
+// or browsing dataset, an unknown field) throws Exception or ListError.
 //
 // Update SQL: the insert, modify and delete statements take :NAME parameters that are
 // fields of the row (their current values) and :OLD_NAME parameters (the values the row had
@@ -156,6 +156,7 @@ public:
     void setRefreshSQL(const QString& sql) { m_refreshSQL = sql; }
 
     // Prepares the select and makes its fields, so handlers can be set before the first open.
+    // A select prepared on a connection that was lost or attached anew since is prepared again.
     void prepare();
     // Runs the select and reads its first rows; the cursor goes to the first row.
     // Does nothing when the dataset is open already (close it to read again).

@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 #include <QStringList>
+#include <cerrno>
 
 namespace fb {
 
@@ -78,13 +79,34 @@ void findUserException(const ISC_STATUS* status, QString& name, QString& text) {
     }
 }
 
+// The engine's codes of a status vector in order, and the first operating system's error number.
+void findCodes(const ISC_STATUS* status, QList<qint64>& codes, int& osError) {
+    for (const ISC_STATUS* p = status; p[0] != isc_arg_end; p = nextArgument(p)) {
+        if (p[0] == isc_arg_gds)
+            codes << p[1];
+        else if (p[0] == isc_arg_unix && osError == 0)
+            osError = int(p[1]);
+    }
+}
+
 } // namespace
 
 Error::Error(QString message, int sqlCode, qint64 gdsCode, QString sqlState, QString serverText,
              QString exceptionName)
     : Exception(std::move(message)), m_sqlCode(sqlCode), m_gdsCode(gdsCode),
       m_sqlState(std::move(sqlState)), m_serverText(std::move(serverText)),
-      m_exceptionName(std::move(exceptionName)) {}
+      m_exceptionName(std::move(exceptionName)) {
+    if (gdsCode != 0)
+        m_gdsCodes << gdsCode;
+}
+
+Error Error::withMessage(QString message) const {
+    Error error(std::move(message), m_sqlCode, m_gdsCode, m_sqlState, m_serverText,
+                m_exceptionName);
+    error.m_gdsCodes = m_gdsCodes;
+    error.m_osError = m_osError;
+    return error;
+}
 
 bool Error::isLockConflict() const {
     return m_sqlState == QLatin1String("40001");
@@ -111,6 +133,28 @@ bool Error::isConnectionLost() const {
     }
 }
 
+AttachRefusal Error::attachRefusal() const {
+    // The engine checks its access to the lock folder with the "access" directive.
+    const bool denied = m_osError == EACCES || m_osError == EPERM;
+    if (hasGdsCode(isc_lock_dir_access) || (hasGdsCode(isc_sys_request) && denied))
+        return AttachRefusal::LockFolderDenied;
+    switch (m_osError) {
+    case ENOENT:
+        return AttachRefusal::FileMissing;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return AttachRefusal::NoPermission;
+    default:
+        break;
+    }
+    if (hasGdsCode(isc_bad_db_format))
+        return AttachRefusal::NotADatabase;
+    if (hasGdsCode(isc_network_error))
+        return AttachRefusal::NoServer;
+    return AttachRefusal::Other;
+}
+
 bool failed(const ISC_STATUS* status) {
     return status[0] == 1 && status[1] != 0;
 }
@@ -122,9 +166,11 @@ Error errorFromStatus(const ISC_STATUS* status) {
     const QString sqlState = sqlStateOf(status);
     QString name, text;
     findUserException(status, name, text);
-    if (!name.isEmpty())
-        return Error(text, sqlCode, gdsCode, sqlState, serverText, name);
-    return Error(serverText, sqlCode, gdsCode, sqlState, serverText);
+    Error error = name.isEmpty() ? Error(serverText, sqlCode, gdsCode, sqlState, serverText)
+                                 : Error(text, sqlCode, gdsCode, sqlState, serverText, name);
+    error.m_gdsCodes.clear();
+    findCodes(status, error.m_gdsCodes, error.m_osError);
+    return error;
 }
 
 void check(const ISC_STATUS* status) {

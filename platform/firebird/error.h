@@ -2,9 +2,20 @@
 
 #include "core/exceptions.h"
 
+#include <QList>
 #include <ibase.h>
 
 namespace fb {
+
+// Why the engine refused to attach a database, for the common cases.
+enum class AttachRefusal {
+    Other,
+    FileMissing,      // no file at the path
+    NotADatabase,     // the file is no database (or a damaged one)
+    NoPermission,     // the user may not read or write the file
+    LockFolderDenied, // the embedded engine may not use its lock folder (/tmp/firebird)
+    NoServer,         // the server does not answer
+};
 
 // An error of the database engine or of this layer.
 //
@@ -13,8 +24,10 @@ namespace fb {
 //    the exception's own text alone, e.g. "Фирма используется в документах!";
 //  - otherwise the engine's text: the interpreted status lines joined with "\n".
 // sqlCode() is the SQL code (isc_sqlcode), gdsCode() the first engine error code
-// (isc_except for a user exception), sqlState() the five-character SQLSTATE ("23000"; empty
-// for an error of this layer), serverText() always the full engine text.
+// (isc_except for a user exception), gdsCodes() all of them, osError() the operating system's
+// error number the engine passed on (ENOENT for a file that is missing), sqlState() the
+// five-character SQLSTATE ("23000"; empty for an error of this layer), serverText() always the
+// full engine text.
 // Errors are exceptions and stay copyable.
 class Error final : public Exception {
 public:
@@ -25,6 +38,11 @@ public:
     qint64 gdsCode() const { return m_gdsCode; }
     const QString& sqlState() const { return m_sqlState; }
     const QString& serverText() const { return m_serverText; }
+    const QList<qint64>& gdsCodes() const { return m_gdsCodes; }
+    bool hasGdsCode(qint64 code) const { return m_gdsCodes.contains(code); }
+    int osError() const { return m_osError; }
+    // The same error with another message for the user.
+    Error withMessage(QString message) const;
 
     // The change collided with another transaction's: an update conflict, a lock conflict or a
     // deadlock (SQLSTATE 40001). Trying again after the other transaction ends may succeed.
@@ -36,6 +54,9 @@ public:
     // Nothing more can be done on it. Other errors of SQLSTATE class 08, an I/O error of the
     // database file (a full disk) among them, leave the connection usable.
     bool isConnectionLost() const;
+    // For an error of an attach: why the engine refused, by its codes and the operating
+    // system's error number.
+    AttachRefusal attachRefusal() const;
 
     // True for an exception raised by a trigger or procedure with EXCEPTION name.
     bool isUserException() const { return !m_exceptionName.isEmpty(); }
@@ -43,11 +64,15 @@ public:
     const QString& exceptionName() const { return m_exceptionName; }
 
 private:
+    friend Error errorFromStatus(const ISC_STATUS* status);
+
     int m_sqlCode;
     qint64 m_gdsCode;
     QString m_sqlState;
     QString m_serverText;
     QString m_exceptionName;
+    QList<qint64> m_gdsCodes;
+    int m_osError = 0;
 };
 
 // The status vector of one client call.

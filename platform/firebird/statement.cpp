@@ -376,14 +376,15 @@ void Statement::prepare(const QString& sql) {
     tr.ensureStarted();
     Status status;
     isc_dsql_allocate_statement(status, tr.databaseHandle(), &m_handle);
-    check(status);
+    tr.check(status);
     m_generation = tr.generation();
     m_outSqlda = makeSqlda(1);
     isc_dsql_prepare(status, tr.handle(), &m_handle, 0, bytes.constData(), kDialect,
                      sqldaOf(m_outSqlda));
     if (failed(status)) {
-        Error error = errorFromStatus(status);
+        const Error error = errorFromStatus(status);
         freeHandle();
+        tr.noteError(error);
         throw error;
     }
     try {
@@ -401,7 +402,7 @@ StatementType Statement::queryType() {
     char buffer[16] = {};
     Status status;
     isc_dsql_sql_info(status, &m_handle, sizeof items, items, sizeof buffer, buffer);
-    check(status);
+    m_transaction->check(status);
     if (buffer[0] != isc_info_sql_stmt_type)
         return StatementType::Other;
     const short length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
@@ -415,7 +416,7 @@ void Statement::describeOutput() {
         m_outSqlda = makeSqlda(sqlda->sqld);
         sqlda = sqldaOf(m_outSqlda);
         isc_dsql_describe(status, &m_handle, kDialect, sqlda);
-        check(status);
+        m_transaction->check(status);
     }
     m_columns.resize(sqlda->sqld);
     for (int i = 0; i < sqlda->sqld; ++i) {
@@ -440,13 +441,13 @@ void Statement::describeInput() {
     Status status;
     m_inSqlda = makeSqlda(1);
     isc_dsql_describe_bind(status, &m_handle, kDialect, sqldaOf(m_inSqlda));
-    check(status);
+    m_transaction->check(status);
     XSQLDA* sqlda = sqldaOf(m_inSqlda);
     if (sqlda->sqld > sqlda->sqln) {
         m_inSqlda = makeSqlda(sqlda->sqld);
         sqlda = sqldaOf(m_inSqlda);
         isc_dsql_describe_bind(status, &m_handle, kDialect, sqlda);
-        check(status);
+        m_transaction->check(status);
     }
     const int markers = sqlda->sqld;
     if (m_mode == ParamMode::Named && markers != m_positionToParam.size())
@@ -553,8 +554,7 @@ void Statement::bindSlot(InputSlot& slot, XSQLVAR& var, const Value& value) {
         break;
     }
     if (slot.sqlType == SQL_BLOB) {
-        slot.blobId =
-            blob::write(m_transaction->databaseHandle(), m_transaction->handle(), v.bytes);
+        slot.blobId = writeBlob(v.bytes);
         var.sqltype = SQL_BLOB | 1;
         var.sqlsubtype = static_cast<ISC_SHORT>(slot.subType);
         var.sqllen = sizeof(ISC_QUAD);
@@ -583,22 +583,23 @@ void Statement::bindInput() {
 void Statement::execute() {
     if (!isPrepared())
         throw Error(QStringLiteral("Запрос не подготовлен"));
-    requireLiveHandle();
     close();
+    // A lost connection is attached anew by the start; a handle of the old one is dead then.
     m_transaction->ensureStarted();
+    requireLiveHandle();
     bindInput();
     const XSQLDA* in = m_inputs.empty() ? nullptr : sqldaOf(m_inSqlda);
     Status status;
     if (m_type != StatementType::Select && !m_columns.empty()) {
         isc_dsql_execute2(status, m_transaction->handle(), &m_handle, kDialect, in,
                           sqldaOf(m_outSqlda));
-        check(status);
+        m_transaction->check(status);
         readRow();
         m_hasRow = true;
         return;
     }
     isc_dsql_execute(status, m_transaction->handle(), &m_handle, kDialect, in);
-    check(status);
+    m_transaction->check(status);
     m_cursorOpen = m_type == StatementType::Select;
 }
 
@@ -613,7 +614,7 @@ bool Statement::fetch() {
         close();
         return false;
     }
-    check(status);
+    m_transaction->check(status);
     readRow();
     m_hasRow = true;
     return true;
@@ -630,7 +631,7 @@ void Statement::close() {
     isc_dsql_free_statement(status, &m_handle, DSQL_close);
     // When the transaction has ended, the server closed the cursor already.
     if (m_transaction->isActive())
-        check(status);
+        m_transaction->check(status);
 }
 
 void Statement::readRow() {
@@ -704,10 +705,28 @@ QVariant Statement::readColumn(const Column& c) {
     case SQL_BLOB: {
         ISC_QUAD id;
         std::memcpy(&id, data, sizeof id);
-        return blob::read(m_transaction->databaseHandle(), m_transaction->handle(), id);
+        return readBlob(id);
     }
     default:
         throw Error(QStringLiteral("Поле %1: тип %2 не поддерживается").arg(c.name).arg(c.sqlType));
+    }
+}
+
+QByteArray Statement::readBlob(ISC_QUAD id) {
+    try {
+        return blob::read(m_transaction->databaseHandle(), m_transaction->handle(), id);
+    } catch (const Error& e) {
+        m_transaction->noteError(e);
+        throw;
+    }
+}
+
+ISC_QUAD Statement::writeBlob(const QByteArray& bytes) {
+    try {
+        return blob::write(m_transaction->databaseHandle(), m_transaction->handle(), bytes);
+    } catch (const Error& e) {
+        m_transaction->noteError(e);
+        throw;
     }
 }
 
@@ -720,7 +739,7 @@ qint64 Statement::rowsAffected() const {
     Status status;
     auto* handle = const_cast<isc_stmt_handle*>(&m_handle);
     isc_dsql_sql_info(status, handle, sizeof items, items, sizeof buffer, buffer);
-    check(status);
+    m_transaction->check(status);
     if (buffer[0] != isc_info_sql_records)
         return 0;
     qint64 total = 0;

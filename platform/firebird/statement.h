@@ -111,7 +111,8 @@ private:
 // prepare() and execute() start the transaction when it is not active. A prepared statement
 // stays prepared across commits and can run again in the next transaction; an open cursor ends
 // with its transaction. A statement whose Transaction is destroyed, or whose attachment is
-// detached, throws fb::Error when it is used; after a new attach it can be prepared again.
+// detached or lost, throws fb::Error when it is used; after a new attach it can be prepared
+// again.
 // Moving a statement moves its prepared handle; the moved-from object is empty.
 // Decimal numbers stored as double with a scale (dialect-1 NUMERIC(15,4)) read back rounded to
 // that many decimals. Blob values are read whole at fetch. Errors throw fb::Error; a wrong
@@ -133,6 +134,9 @@ public:
     void setParamMode(ParamMode mode) { m_mode = mode; }
     ParamMode paramMode() const { return m_mode; }
     bool isPrepared() const { return m_handle != 0; }
+    // Prepared on the connection that is open now: false also once the connection it was
+    // prepared on has been detached, lost or attached anew (it must be prepared again then).
+    bool isLive() const { return handleAlive(); }
     const QString& sql() const { return m_sql; }
     StatementType type() const { return m_type; }
 
@@ -189,6 +193,9 @@ private:
     void bindSlot(InputSlot& slot, XSQLVAR& var, const Value& value);
     void readRow();
     QVariant readColumn(const Column& column);
+    // A blob of the statement's transaction; an error of a lost connection marks it lost.
+    QByteArray readBlob(ISC_QUAD id);
+    ISC_QUAD writeBlob(const QByteArray& bytes);
     StatementType queryType();
     const QVariant& fieldValue(int index) const;
     const Column& column(int index) const;

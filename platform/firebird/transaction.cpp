@@ -67,6 +67,8 @@ bool TransactionState::connectionOpen(int generation) const {
 }
 
 void TransactionState::start() {
+    if (!m_closed && m_connection->lost)
+        attachAnew(*m_connection);
     isc_db_handle* database = databaseHandle();
     if (isActive())
         throw Error(QStringLiteral("Транзакция уже запущена"));
@@ -76,7 +78,7 @@ void TransactionState::start() {
     isc_start_multiple(status, &m_handle, 1, &block);
     if (failed(status)) {
         m_handle = 0;
-        throw errorFromStatus(status);
+        check(status);
     }
 }
 
@@ -118,6 +120,19 @@ void TransactionState::rollbackRetaining() {
     Status status;
     isc_rollback_retaining(status, &m_handle);
     check(status);
+}
+
+void TransactionState::check(const ISC_STATUS* status) {
+    if (!failed(status))
+        return;
+    const Error error = errorFromStatus(status);
+    noteError(error);
+    throw error;
+}
+
+void TransactionState::noteError(const Error& error) {
+    if (error.isConnectionLost())
+        markLost(*m_connection);
 }
 
 void TransactionState::rollbackQuietly() {

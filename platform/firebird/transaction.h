@@ -6,6 +6,7 @@
 namespace fb {
 
 class Attachment;
+class Error;
 
 enum class TransactionKind {
     // read_committed, rec_version, nowait, read-write: for every change.
@@ -34,6 +35,7 @@ public:
     TransactionState(const TransactionState&) = delete;
     TransactionState& operator=(const TransactionState&) = delete;
 
+    // Starts the transaction; a lost connection is attached anew first.
     void start();
     void ensureStarted();
     void commit();
@@ -43,6 +45,12 @@ public:
     void rollbackQuietly(); // rollback that never throws, for destructors and detach
     // The owning Transaction is gone: rolls back, and every later start throws.
     void close();
+
+    // Throws the error of a failed call on the transaction's connection; when the error says
+    // that the connection is gone, the connection is marked lost first (Attachment::isLost).
+    void check(const ISC_STATUS* status);
+    // The same for an error of such a call that was raised already (a blob's).
+    void noteError(const Error& error);
 
     bool isActive() const { return m_handle != 0; }
     isc_tr_handle* handle() { return &m_handle; }

@@ -424,8 +424,11 @@ private slots:
         QCOMPARE(main.runStartup(), StartupEnd::EndNow);
         QCOMPARE(dialogs.texts.size(), 2);
         QCOMPARE(dialogs.texts[0], QStringLiteral("Не удалось подключиться к базе данных."));
-        QVERIFY(dialogs.texts[1].startsWith(QStringLiteral("Возникла ошибка:\n\n")));
-        QVERIFY(dialogs.texts[1].size() > QStringLiteral("Возникла ошибка:\n\n").size());
+        // Why, in Russian, before the engine's own text.
+        const QString why =
+            QStringLiteral("Возникла ошибка:\n\nФайл не является базой данных или поврежден.\n\n");
+        QVERIFY2(dialogs.texts[1].startsWith(why), qPrintable(dialogs.texts[1]));
+        QVERIFY(dialogs.texts[1].size() > why.size());
         QVERIFY(modal.seen.isEmpty());
         checkNoExitSteps(main, book);
     }

@@ -1,12 +1,22 @@
 #include "app/main_window.h"
 #include "core/ini_file.h"
+#include "documents/document_browser.h"
+#include "documents/document_window.h"
+#include "platform/firebird/attachment.h"
+#include "platform/firebird/data_set.h"
+#include "printing/product_options_pane.h"
 #include "store/data_store.h"
 #include "tests/support/platform/firebird_server.h"
 #include "tests/support/shell/book_machine.h"
+#include "tests/support/shell/book_rows.h"
+#include "ui/guard.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+#include <QToolButton>
 
 using testsupport::FirebirdServer;
 
@@ -59,21 +69,70 @@ private slots:
                                        DataStore::backupFolder(kind)));
     }
 
-    // The first step of the exit that needs the book says that its connection is gone, once;
-    // the program still ends.
-    void aStoppedServerLeavesTheProgramToClose() {
+    // A save that finds the server gone says so once and keeps the window as it was; once the
+    // server answers again, the next save attaches the book anew and stores the document, and
+    // the browser reads its rows over the new connection.
+    void aSaveAfterTheServerStoppedIsStoredOnceItAnswersAgain() {
         ServerMachine m;
         Dialogs dialogs;
         MainWindow main(m.machine.ini);
         QCOMPARE(main.runStartup(), StartupEnd::GoOn);
         main.show();
+        auto* browser = main.showPane<CashReceiptsBrowser>();
+        QVERIFY(browser);
+        const int payer = addPartnerRow(kIncomeDocument, QStringLiteral("Плательщик"));
+        addPaymentTypeRow(kIncomeDocument, QStringLiteral("Аренда"));
+        const QPointer<DocumentWindow> window = DocumentWindow::openNew(DocumentKind::CashReceipt);
+        window->choosePartner(payer);
+        window->choosePaymentType(QStringLiteral("Аренда"));
+        window->amountEdit()->setText(QStringLiteral("150.25"));
+        const int key = window->documentKey();
+
+        m.server.kill();
+        window->saveButton()->click();
+        QCOMPARE(dialogs.texts.size(), 1);
+        QVERIFY2(dialogs.texts[0].startsWith(kConnectionLost + QStringLiteral("\n\n")),
+                 qPrintable(dialogs.texts[0]));
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->amountEdit()->text(), QStringLiteral("150.25"));
+
+        m.server.restart();
+        window->saveButton()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogs.texts.size(), 1);
+        QVERIFY(!window);
+        QCOMPARE(readValue(m.path, QStringLiteral("SELECT SUM1 FROM OPER WHERE PRKEY=%1").arg(key)),
+                 QStringLiteral("150.25"));
+        QCOMPARE(browser->query().field(QStringLiteral("PRKEY")).asInteger(), key);
+    }
+
+    // Closing the program with the server gone says so once, whatever the pane on screen and
+    // the document window open do as they close.
+    void anExitAfterTheServerStoppedSaysItOnce_data() {
+        QTest::addColumn<QString>("pane");
+        QTest::newRow("document browser") << "browser";
+        QTest::newRow("options, stored as the pane closes") << "options";
+    }
+    void anExitAfterTheServerStoppedSaysItOnce() {
+        QFETCH(QString, pane);
+        ServerMachine m;
+        Dialogs dialogs([](const DialogRequest& r) {
+            return DialogAnswer{r.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok, {}};
+        });
+        MainWindow main(m.machine.ini);
+        QCOMPARE(main.runStartup(), StartupEnd::GoOn);
+        main.show();
+        if (pane == "browser")
+            QVERIFY(main.showPane<CashReceiptsBrowser>());
+        else
+            QVERIFY(main.showPane<ProductOptionsPane>());
+        DocumentWindow::openNew(DocumentKind::CashReceipt);
         m.server.kill();
         QVERIFY(main.close());
-        QCOMPARE(dialogs.texts.size(), 1);
-        for (const DialogRequest& request : dialogs.requests) {
-            QCOMPARE(request.icon, MessageIcon::Error);
-            QVERIFY2(request.text.contains(QStringLiteral("connection")), qPrintable(request.text));
-        }
+        QCOMPARE(dialogs.texts,
+                 (QStringList{QStringLiteral("Отменить изменения?"), kConnectionLostAtExit}));
+        QVERIFY(!DataStore::instance().database().isAttached());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "core/cp1251.h"
+#include "platform/firebird/data_set.h"
 #include "platform/firebird/error.h"
 #include "platform/firebird/param_block.h"
 #include "platform/firebird/statement.h"
@@ -9,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QTest>
+#include <cerrno>
 #include <memory>
 #include <type_traits>
 
@@ -60,6 +62,21 @@ int countRows(fb::Transaction& tr) {
     return int(count.field(0).asInteger());
 }
 
+// The engine shuts the other attachment of the database down (the first one that is not
+// holder's own), as a server that goes away would end it: its next call finds it gone.
+void cutOtherAttachment(fb::Transaction& holder) {
+    fb::Statement id(holder, "SELECT MIN(MON$ATTACHMENT_ID) FROM MON$ATTACHMENTS "
+                             "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                             "AND MON$SYSTEM_FLAG = 0");
+    id.execute();
+    QVERIFY(id.fetch());
+    fb::Statement cut(holder, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID");
+    cut.param("ID").setInteger(id.field(0).asInteger());
+    id.close();
+    cut.execute();
+    holder.commit();
+}
+
 } // namespace
 
 class TestFbDatabase : public QObject {
@@ -85,6 +102,9 @@ private slots:
     void onlyALostConnectionCountsAsLost();
     void lostConnectionCodes_data();
     void lostConnectionCodes();
+    void aLostConnectionIsAttachedAnewByTheNextStart();
+    void attachRefusalsByTheirCodes_data();
+    void attachRefusalsByTheirCodes();
     void commitMakesInsertVisibleToOtherTransaction();
     void unfinishedTransactionIsRolledBack();
     void retainingKeepsTransactionActive();
@@ -491,18 +511,8 @@ void TestFbDatabase::onlyALostConnectionCountsAsLost() {
     fb::Transaction holder(db.attachment());
     if (cause == "lock")
         fb::Statement(holder, "UPDATE T SET NAME = 'held' WHERE PRKEY = 1").execute();
-    if (cause == "cut") {
-        fb::Statement id(holder, "SELECT MIN(MON$ATTACHMENT_ID) FROM MON$ATTACHMENTS "
-                                 "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
-                                 "AND MON$SYSTEM_FLAG = 0");
-        id.execute();
-        QVERIFY(id.fetch());
-        fb::Statement cut(holder, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID");
-        cut.param("ID").setInteger(id.field(0).asInteger());
-        id.close();
-        cut.execute();
-        holder.commit();
-    }
+    if (cause == "cut")
+        cutOtherAttachment(holder);
     try {
         if (cause == "folder") {
             fb::Attachment folder;
@@ -547,6 +557,100 @@ void TestFbDatabase::lostConnectionCodes() {
     QFETCH(bool, lost);
     const ISC_STATUS status[] = {isc_arg_gds, ISC_STATUS(code), isc_arg_end};
     QCOMPARE(fb::errorFromStatus(status).isConnectionLost(), lost);
+}
+
+// A connection found gone lets go of its transactions; the next start attaches the same path
+// anew, and the objects made on the old connection go on over the new one, a statement prepared
+// on the old one once prepared again. A lost attachment that is detached stays detached.
+void TestFbDatabase::aLostConnectionIsAttachedAnewByTheNextStart() {
+    TestDatabase db;
+    db.exec(kTable);
+    fb::Attachment victim;
+    victim.attach(db.path());
+    int attachedAnew = 0;
+    victim.setOnAttachedAnew([&] { ++attachedAnew; });
+    fb::Transaction kept(victim);
+    insertRow(kept, 1, "before");
+    fb::Statement count(kept, "SELECT COUNT(*) FROM T");
+    fb::DataSet rows(victim);
+    rows.setSQL("SELECT PRKEY FROM T");
+    rows.open();
+
+    fb::Transaction holder(db.attachment());
+    cutOtherAttachment(holder);
+    try {
+        count.execute();
+        QFAIL("a call on a cut connection succeeded");
+    } catch (const fb::Error& e) {
+        QVERIFY2(e.isConnectionLost(), qPrintable(e.message()));
+    }
+    QVERIFY(victim.isLost());
+    QVERIFY(!victim.isAttached());
+    QCOMPARE(victim.path(), db.path());
+    QVERIFY(!kept.isActive());
+    QCOMPARE(attachedAnew, 0);
+
+    insertRow(kept, 2, "after");
+    QVERIFY(!victim.isLost());
+    QVERIFY(victim.isAttached());
+    QCOMPARE(attachedAnew, 1);
+    QVERIFY(!count.isLive());
+    QVERIFY_THROWS_EXCEPTION(fb::Error, count.execute());
+    count.prepare(count.sql());
+    count.execute();
+    QVERIFY(count.fetch());
+    // What was inserted before the cut was never committed.
+    QCOMPARE(count.field(0).asInteger(), 1);
+    count.close();
+    kept.commit();
+    rows.close();
+    rows.open();
+    QCOMPARE(rows.recordCount(), 1);
+    QCOMPARE(rows.field("PRKEY").asInteger(), 2);
+
+    cutOtherAttachment(holder);
+    QVERIFY_THROWS_EXCEPTION(fb::Error, insertRow(kept, 3, "cut again"));
+    QVERIFY(victim.isLost());
+    victim.detach();
+    QVERIFY(!victim.isLost());
+    QVERIFY(victim.path().isEmpty());
+    QVERIFY_THROWS_EXCEPTION(fb::Error, kept.start());
+    QCOMPARE(attachedAnew, 1);
+}
+
+// Why an attach was refused, from the engine's codes and the system's error number of its
+// status vector.
+void TestFbDatabase::attachRefusalsByTheirCodes_data() {
+    QTest::addColumn<QList<qint64>>("status");
+    QTest::addColumn<fb::AttachRefusal>("refusal");
+    const qint64 gds = isc_arg_gds;
+    const qint64 os = isc_arg_unix;
+    QTest::newRow("no such file") << QList<qint64>{gds, isc_io_error, gds, isc_io_open_err,
+                                                   os,  ENOENT}
+                                  << fb::AttachRefusal::FileMissing;
+    QTest::newRow("no permission")
+        << QList<qint64>{gds, isc_io_error, gds, isc_io_open_err, os, EACCES}
+        << fb::AttachRefusal::NoPermission;
+    QTest::newRow("no database") << QList<qint64>{gds, isc_bad_db_format}
+                                 << fb::AttachRefusal::NotADatabase;
+    QTest::newRow("lock folder") << QList<qint64>{gds, isc_sys_request, os, EACCES, gds, isc_random}
+                                 << fb::AttachRefusal::LockFolderDenied;
+    QTest::newRow("lock folder named")
+        << QList<qint64>{gds, isc_lock_dir_access} << fb::AttachRefusal::LockFolderDenied;
+    QTest::newRow("no server") << QList<qint64>{gds, isc_network_error, gds, isc_net_connect_err,
+                                                os,  ECONNREFUSED}
+                               << fb::AttachRefusal::NoServer;
+    QTest::newRow("a folder") << QList<qint64>{gds, isc_io_error, gds, isc_io_read_err, os, EISDIR}
+                              << fb::AttachRefusal::Other;
+    QTest::newRow("wrong password") << QList<qint64>{gds, isc_login} << fb::AttachRefusal::Other;
+}
+
+void TestFbDatabase::attachRefusalsByTheirCodes() {
+    QFETCH(QList<qint64>, status);
+    QFETCH(fb::AttachRefusal, refusal);
+    std::vector<ISC_STATUS> vector(status.cbegin(), status.cend());
+    vector.push_back(isc_arg_end);
+    QCOMPARE(fb::errorFromStatus(vector.data()).attachRefusal(), refusal);
 }
 
 void TestFbDatabase::commitMakesInsertVisibleToOtherTransaction() {

@@ -3,6 +3,7 @@
 
 #include "platform/firebird/attachment.h"
 #include "platform/firebird/data_set.h"
+#include "platform/firebird/error.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
 #include "shell/period_browser_pane.h"
@@ -294,6 +295,40 @@ private slots:
         browser->refreshRows(0);
         QCOMPARE(browser->query().recordCount(), 3);
         QCOMPARE(browser->query().currentRow(), 0);
+    }
+
+    // A connection to the book that was lost and is attached anew took the browser's cursor with
+    // it: the browser reads its rows again, once the work that attached the book is done.
+    void aBrowserReadsItsRowsAgainOnceTheBookIsAttachedAnew() {
+        PaneMachine m(BookKind::CashDesk, QStringLiteral("Касса"));
+        ShellWindow& main = m.start();
+        const int beta = addPayer(QStringLiteral("Бета"));
+        auto* browser = main.showPane<PayersBrowser>();
+        QCOMPARE(browser->query().recordCount(), 1);
+        const int prepared = browser->prepared;
+
+        // Another connection adds a payer and has the engine shut the store's connection down.
+        fb::Attachment other;
+        other.attach(m.book);
+        fb::Transaction tr(other);
+        fb::Statement(tr, "INSERT INTO PARTS (PRKEY, TYP, LNAM) "
+                          "VALUES (GEN_ID(PARTS_PRKEY_GEN, 1), 1, 'Альфа')")
+            .execute();
+        fb::Statement(tr, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
+                          "CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0")
+            .execute();
+        tr.commit();
+        DataStore& store = DataStore::instance();
+        QVERIFY_THROWS_EXCEPTION(fb::Error, store.fieldValue("PARTS", "LNAM", beta));
+        QVERIFY(store.database().isLost());
+
+        QCOMPARE(store.fieldValue("PARTS", "LNAM", beta), QStringLiteral("Бета"));
+        QCOMPARE(browser->prepared, prepared);
+        QCoreApplication::processEvents();
+        QCOMPARE(browser->prepared, prepared + 1);
+        QCOMPARE(browser->query().recordCount(), 2);
+        QCOMPARE(browser->currentKey(), beta);
+        QVERIFY(m.messages.isEmpty());
     }
 
     void enterDoubleClickAndTheMenuOpenTheCurrentRow() {

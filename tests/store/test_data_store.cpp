@@ -116,6 +116,53 @@ QStringList filesIn(const QString& folder) {
 class TestDataStore : public QObject {
     Q_OBJECT
 private slots:
+    // The common refusals to open a book begin with a sentence that says why; the engine's own
+    // text follows it.
+    void openRefusalsSayWhyFirst_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("missing") << "missing"
+                                 << "Файл базы данных не найден: проверьте его путь в списке "
+                                    "баз данных.";
+        QTest::newRow("text file") << "text"
+                                   << "Файл не является базой данных или поврежден.";
+        QTest::newRow("unreadable") << "unreadable"
+                                    << "Нет прав на чтение или запись файла базы данных: их "
+                                       "может дать администратор компьютера.";
+        QTest::newRow("no server") << "no server"
+                                   << "Сервер базы данных не отвечает: проверьте, что он "
+                                      "запущен и доступен по сети.";
+    }
+    void openRefusalsSayWhyFirst() {
+        QFETCH(QString, file);
+        QFETCH(QString, sentence);
+        TestDatabase db;
+        db.attachment().detach();
+        // A file the engine of this process has never opened.
+        QString book = db.filePath("book.fdb");
+        if (file == "text")
+            writeFile(book, QByteArray("Это не база данных.\n").repeated(400));
+        if (file == "unreadable") {
+            QVERIFY(QFile::copy(db.path(), book));
+            QVERIFY(QFile::setPermissions(book, QFileDevice::Permissions()));
+            if (QFile(book).open(QIODevice::ReadOnly))
+                QSKIP("This process reads a file whatever its permissions (run as root, or with "
+                      "the capability to override them): there is no refusal to see");
+        }
+        if (file == "no server")
+            book = "localhost/1:" + db.path(); // a port where nothing listens
+        DataStore store(db.filePath("kaltro.ini"));
+        store.chooseBook(ChosenBook(0, book));
+        try {
+            store.openBook();
+            QFAIL("the book opened");
+        } catch (const fb::Error& e) {
+            QVERIFY2(e.message().startsWith(sentence + "\n\n"), qPrintable(e.message()));
+            QVERIFY(e.message().size() > sentence.size() + 2);
+        }
+        QVERIFY(!store.database().isAttached());
+    }
+
     void keysFieldsAndUserData() {
         Book book;
         QCOMPARE(&DataStore::instance(), &book.store);

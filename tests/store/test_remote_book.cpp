@@ -101,30 +101,34 @@ private slots:
         QCOMPARE(other.newKey("OPER"), key + 1);
     }
 
-    // What the user is told when the server goes away under an open book: the store's own words
-    // for a failed save, then the error of the lost connection (SQL code -902) goes on to the
-    // caller; reads fail with the same error, and the store closes without a hang.
-    void stoppedServerGivesTheDatabaseMessage() {
+    // When the server goes away under an open book, the store says nothing of a failed save:
+    // the error of the lost connection (SQL code -902) goes on to the caller, which says it.
+    // Reads fail the same way while the server is down, and the store closes the lost book
+    // without a word and without a hang.
+    void stoppedServerGivesTheDatabaseError() {
         ServerBook book;
         const std::unique_ptr<fb::DataSet> document =
             newDocument(book.store, book.store.newKey("OPER"));
         book.server.kill();
         StoreNotices notices;
         int sqlCode = 0;
-        QString message;
+        bool lost = false;
         try {
             book.store.postAndCommit(*document);
         } catch (const fb::Error& e) {
             sqlCode = e.sqlCode();
-            message = e.message();
+            lost = e.isConnectionLost();
         }
         QCOMPARE(sqlCode, -902);
-        QVERIFY2(message.contains(QStringLiteral("connection")), qPrintable(message));
-        QCOMPARE(notices.texts, QStringList{"Не могу сохранить введенные данные!"});
+        QVERIFY(lost);
+        QVERIFY(book.store.database().isLost());
+        QVERIFY(document->updatesPending());
 
         QVERIFY_THROWS_EXCEPTION(fb::Error, book.store.options().storeCaption());
-        QVERIFY_THROWS_EXCEPTION(fb::Error, book.store.closeAndBackup());
-        QCOMPARE(notices.texts.size(), 1);
+        book.store.closeAndBackup();
+        QVERIFY(!book.store.database().isLost());
+        QVERIFY(!book.store.database().isAttached());
+        QVERIFY(notices.texts.isEmpty());
     }
 
     // The book's file and its backup folders are on the server's machine: no backup is tried at

@@ -1,4 +1,5 @@
 #include "core/exceptions.h"
+#include "platform/firebird/error.h"
 #include "ui/guard.h"
 #include "ui/message_box.h"
 
@@ -42,6 +43,10 @@ private slots:
         QTest::newRow("silent abort") << 1 << QStringList{};
         QTest::newRow("standard exception") << 2 << QStringList{"bad thing"};
         QTest::newRow("no error") << 3 << QStringList{};
+        // The engine's own text follows the sentence of a lost connection.
+        QTest::newRow("lost connection")
+            << 4 << QStringList{kConnectionLost + "\n\nError reading data from the connection."};
+        QTest::newRow("other database error") << 5 << QStringList{"lock conflict"};
     }
     void guardedActionShowsItsMessage() {
         QFETCH(int, kind);
@@ -55,6 +60,11 @@ private slots:
                 throw SilentAbort();
             if (kind == 2)
                 throw std::runtime_error("bad thing");
+            if (kind == 4)
+                throw fb::Error(QStringLiteral("Error reading data from the connection."), -902,
+                                isc_net_read_err);
+            if (kind == 5)
+                throw fb::Error(QStringLiteral("lock conflict"), -913, isc_lock_conflict);
         });
         QCOMPARE(ok, kind == 3);
         QCOMPARE(shown.texts, texts);

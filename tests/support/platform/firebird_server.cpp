@@ -95,6 +95,11 @@ void FirebirdServer::kill() {
     m_server.waitForFinished(kStartMs);
 }
 
+void FirebirdServer::restart() {
+    if (m_server.state() == QProcess::NotRunning)
+        start();
+}
+
 void FirebirdServer::writeRoot() {
     const QString system = fb::systemFirebirdRoot();
     for (const char* folder : {"intl", "lock", "tmp"})

@@ -35,6 +35,9 @@ public:
 
     // Ends the server at once, as a crash or a pulled cable would: its connections are cut.
     void kill();
+    // Starts the server again after kill(), on the same port and root: the books it kept are
+    // there as they were. Waits until it takes connections.
+    void restart();
 
 private:
     void writeRoot();
