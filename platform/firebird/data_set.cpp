@@ -110,10 +110,6 @@ void DataField::setAsFloat(double value) {
     assign(converted(value, FieldType::Float));
 }
 
-void DataField::setAsDateTime(DateTime value) {
-    assign(converted(value, FieldType::DateTime));
-}
-
 void DataField::setAsBytes(const QByteArray& value) {
     assign(converted(value, FieldType::Blob));
 }

@@ -63,7 +63,6 @@ public:
     void setAsString(const QString& value);
     void setAsInteger(qint64 value);
     void setAsFloat(double value);
-    void setAsDateTime(DateTime value);
     void setAsBytes(const QByteArray& value);
     void clear(); // makes the field null
 
