@@ -27,9 +27,6 @@ public:
     // refuses (it and the ones after it stay open).
     static bool closeAll();
 
-    // Makes dialog modal for the window of owner only (window modality), owned by that window.
-    static void makeWindowModal(QWidget* dialog, QWidget* owner);
-
     // Where the browsers hear that a document window closed.
     static DocumentWindowEvents& events();
     // A document window tells that it closed on the document key of type.
