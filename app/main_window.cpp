@@ -284,26 +284,26 @@ bool MainWindow::wantsFirstStart() {
 }
 
 void MainWindow::applyUserRights() {
-    const QString rights = UserRights(dataStore()).rights();
-    auto allows = [&](const char* key) {
-        return UserRights::rightsAllow(rights, QString::fromLatin1(key));
+    const UserRights rights(dataStore());
+    auto opens = [&](const char* area) {
+        return rights.allows(QString::fromLatin1(area), RightsAction::Open);
     };
-    m_incomeAction->setEnabled(allows("IncomeDoc1"));
-    m_issueAction->setEnabled(allows("IssueDoc1"));
-    m_movementReportAction->setEnabled(allows("MovementReport1"));
-    m_payersReportAction->setEnabled(allows("PayersReport1"));
-    m_recipientsReportAction->setEnabled(allows("AcceptorsReport1"));
-    m_expenseAnalysisAction->setEnabled(allows("AnIssueReport1"));
-    m_payersDictionaryAction->setEnabled(allows("VocsIncome1"));
-    m_recipientsDictionaryAction->setEnabled(allows("VocsIssue1"));
-    m_paymentTypesDictionaryAction->setEnabled(allows("VocsReasons1"));
-    m_ownerDetailsAction->setEnabled(allows("VocsInsertOwner1"));
+    m_incomeAction->setEnabled(opens("IncomeDoc"));
+    m_issueAction->setEnabled(opens("IssueDoc"));
+    m_movementReportAction->setEnabled(opens("MovementReport"));
+    m_payersReportAction->setEnabled(opens("PayersReport"));
+    m_recipientsReportAction->setEnabled(opens("AcceptorsReport"));
+    m_expenseAnalysisAction->setEnabled(opens("AnIssueReport"));
+    m_payersDictionaryAction->setEnabled(opens("VocsIncome"));
+    m_recipientsDictionaryAction->setEnabled(opens("VocsIssue"));
+    m_paymentTypesDictionaryAction->setEnabled(opens("VocsReasons"));
+    m_ownerDetailsAction->setEnabled(opens("VocsInsertOwner"));
     // The right to open the users dictionary is the administrator's flag, not a right of the
     // text: a rights text that allows everything (an empty one) gives no user the users.
-    m_usersAction->setEnabled(UserRights(dataStore()).isAdministrator());
-    m_documentRegisterAction->setEnabled(allows("ReestrDocs1"));
+    m_usersAction->setEnabled(UserRights::isAdministrator(dataStore()));
+    m_documentRegisterAction->setEnabled(opens("ReestrDocs"));
     // The settings submenu and everything in it: no item of it runs, by menu or by shortcut.
-    const bool options = allows("Options1");
+    const bool options = opens("Options");
     m_settingsMenu->menuAction()->setEnabled(options);
     for (QAction* item : m_settingsMenu->actions())
         item->setEnabled(options);

@@ -71,9 +71,9 @@ private:
     void buildHelpItems();
     // The pane of the book's kind; none for a book of another kind.
     template <class BankAccountBrowser, class CashDeskBrowser> void showBrowserOfBook();
-    // Disables every command whose rights key (area word + "1") holds "N" for the logged-on
-    // user. The settings submenu goes with "Options1", its items with it. The users item is
-    // enabled only for an administrator.
+    // Disables every command whose area the logged-on user may not open. The settings submenu
+    // goes with the area "Options", its items with it. The users item is enabled only for an
+    // administrator.
     void applyUserRights();
 
     QToolButton* m_serviceButton = nullptr;

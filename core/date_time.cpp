@@ -53,10 +53,6 @@ QDate decodeDate(DateTime value) {
     return decode(value).date();
 }
 
-QTime decodeTime(DateTime value) {
-    return decode(value).time();
-}
-
 DateTime dateOf(DateTime value) {
     return encode(decodeDate(value));
 }

@@ -20,7 +20,6 @@ DateTime encodeDate(int year, int month, int day);
 // Milliseconds are kept: 23:59:59.999 survives the trip.
 QDateTime decode(DateTime value);
 QDate decodeDate(DateTime value);
-QTime decodeTime(DateTime value);
 
 // The day of value at 00:00 (its whole-day part), and at 23:59:59.999.
 DateTime dateOf(DateTime value);

@@ -125,9 +125,9 @@ struct Range {
     qsizetype end = -1;
 };
 
-Range findSection(const QStringList& lines, const QString& section, qsizetype from = 0) {
+Range findSection(const QStringList& lines, const QString& section) {
     Range range;
-    for (qsizetype i = from; i < lines.size(); ++i) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString name = sectionOf(lines[i]);
         if (name.isNull())
             continue;
@@ -259,14 +259,6 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
     return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void IniFile::writeBool(const QString& section, const QString& key, bool value) {
-    writeInteger(section, key, value ? 1 : 0);
-}
-
-bool IniFile::sectionExists(const QString& section) const {
-    return !readSection(section).isEmpty();
-}
-
 bool IniFile::valueExists(const QString& section, const QString& key) const {
     const IniText ini = readForLookup(m_fileName);
     return findKey(ini.lines, findSection(ini.lines, section), key, nullptr) >= 0;
@@ -281,19 +273,6 @@ QStringList IniFile::readSection(const QString& section) const {
         if (keyOf(ini.lines[i], k, v) && !keys.contains(k, Qt::CaseInsensitive))
             keys << k;
     return keys;
-}
-
-void IniFile::eraseSection(const QString& section) {
-    const Lock lock(*this);
-    IniText ini = readForChange(m_fileName);
-    bool changed = false;
-    for (Range range = findSection(ini.lines, section); range.begin >= 0;
-         range = findSection(ini.lines, section, range.begin - 1)) {
-        ini.lines.remove(range.begin - 1, range.end - range.begin + 1);
-        changed = true;
-    }
-    if (changed)
-        save(m_fileName, ini);
 }
 
 void IniFile::deleteKey(const QString& section, const QString& key) {

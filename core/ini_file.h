@@ -15,7 +15,7 @@ class QLockFile;
 // and saved back as Windows-1251. Writing a character that Windows-1251 cannot hold raises
 // Exception and leaves the file unchanged. A Boolean is an integer: 0 false, any other true.
 //
-// Where several sections share a name, the first counts; eraseSection removes them all.
+// Where several sections share a name, the first counts.
 //
 // Several running copies of the program share the file: every write holds its lock file (the
 // INI's name + ".lock") from the read to the save, so that no copy's change is lost to another's,
@@ -53,16 +53,12 @@ public:
     void writeInteger(const QString& section, const QString& key, int value);
 
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;
-    void writeBool(const QString& section, const QString& key, bool value);
 
-    // True when the section holds at least one key.
-    bool sectionExists(const QString& section) const;
     bool valueExists(const QString& section, const QString& key) const;
 
     // The keys of the section in file order, each once.
     QStringList readSection(const QString& section) const;
 
-    void eraseSection(const QString& section);
     void deleteKey(const QString& section, const QString& key);
 
 private:

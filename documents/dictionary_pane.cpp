@@ -246,15 +246,12 @@ void DictionaryPane::prepare() {
     const QString area = rightsArea();
     if (area.isEmpty())
         return;
-    const QString rights = UserRights(DataStore::instance()).rights();
-    auto allows = [&](int action) {
-        return UserRights::rightsAllow(rights, area + QString::number(action));
-    };
-    newAction()->setEnabled(allows(2));
-    m_editAllowed = allows(3);
+    const UserRights rights(DataStore::instance());
+    newAction()->setEnabled(rights.allows(area, RightsAction::New));
+    m_editAllowed = rights.allows(area, RightsAction::Edit);
     m_editAction->setEnabled(m_editAllowed);
-    m_deleteAction->setEnabled(allows(4));
-    m_hideAction->setEnabled(allows(5));
+    m_deleteAction->setEnabled(rights.allows(area, RightsAction::Delete));
+    m_hideAction->setEnabled(rights.allows(area, RightsAction::Hide));
 }
 
 void DictionaryPane::embed(std::unique_ptr<PaneInfo> paneInfo) {

@@ -141,8 +141,8 @@ void DocumentBrowser::buildTotalBar() {
 
 void DocumentBrowser::prepare() {
     PeriodBrowserPane::prepare();
-    const QString key = QString::fromLatin1(m_kind.rightsArea) + QLatin1Char('2');
-    newAction()->setEnabled(UserRights(DataStore::instance()).hasPermission(key));
+    const QString area = QString::fromLatin1(m_kind.rightsArea);
+    newAction()->setEnabled(UserRights(DataStore::instance()).allows(area, RightsAction::New));
 }
 
 DocumentListFilter DocumentBrowser::listFilter() const {

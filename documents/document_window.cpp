@@ -370,9 +370,9 @@ void DocumentWindow::bindExtraEdit(QLineEdit* edit, const QString& key) {
 void DocumentWindow::prepareDocument() {
     const UserRights rights(DataStore::instance());
     const QString area = rightsArea(type());
-    m_editAction->setEnabled(rights.hasPermission(area + QLatin1Char('3')));
-    m_deleteAction->setEnabled(rights.hasPermission(area + QLatin1Char('4')));
-    m_printAction->setEnabled(printCommand() && rights.hasPermission(area + QLatin1Char('7')));
+    m_editAction->setEnabled(rights.allows(area, RightsAction::Edit));
+    m_deleteAction->setEnabled(rights.allows(area, RightsAction::Delete));
+    m_printAction->setEnabled(printCommand() && rights.allows(area, RightsAction::Print));
 }
 
 void DocumentWindow::openNewDocument() {

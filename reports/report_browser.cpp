@@ -41,8 +41,7 @@ void ReportBrowser::refreshRows(int key) {
 void ReportBrowser::afterRefresh() {}
 
 void ReportBrowser::enableNewByRights(const QString& word) {
-    newAction()->setEnabled(
-        UserRights(DataStore::instance()).hasPermission(word + QLatin1Char('2')));
+    newAction()->setEnabled(UserRights(DataStore::instance()).allows(word, RightsAction::New));
 }
 
 void ReportBrowser::runReport(const ReportRequest& request) {

@@ -36,7 +36,7 @@ protected:
     virtual void afterRefresh();
     // Whether the DAT column shows monthYearText (else "dd.mm.yyyy").
     void setMonthDates(bool on) { m_monthDates = on; }
-    // "Новый" enabled by the rights key word + "2".
+    // "Новый" enabled by the user's right to create in area word.
     void enableNewByRights(const QString& word);
     // Runs a window of the kind for request; a cancelled period dialog shows nothing, another
     // error its message.

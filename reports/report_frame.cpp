@@ -83,8 +83,8 @@ QVBoxLayout* ReportFrame::layOut(const QList<QAction*>& commands, const QList<QW
 
 void ReportFrame::applyPrintRights(const QString& word) {
     const UserRights rights(DataStore::instance());
-    m_commands.print->setEnabled(rights.hasPermission(word + QLatin1Char('7')));
-    m_commands.exportSheet->setEnabled(rights.hasPermission(word + QLatin1Char('8')));
+    m_commands.print->setEnabled(rights.allows(word, RightsAction::Print));
+    m_commands.exportSheet->setEnabled(rights.allows(word, RightsAction::Export));
 }
 
 void ReportFrame::onPrintTriggered() {

@@ -41,7 +41,7 @@ public:
     // for what goes under the sheet.
     QVBoxLayout* layOut(const QList<QAction*>& commands, const QList<QWidget*>& between = {});
 
-    // "Печать" enabled by the rights key word + "7", "Экспорт" by word + "8".
+    // "Печать" and "Экспорт" enabled by the user's rights to print and to export in area word.
     void applyPrintRights(const QString& word);
 
 private slots:

@@ -155,11 +155,8 @@ void ReportWindow::storeGrid(StoredReport& report) {
 
 void ReportWindow::applyReportRights(const QString& word) {
     const UserRights rights(DataStore::instance());
-    const auto allows = [&](char number) {
-        return rights.hasPermission(word + QLatin1Char(number));
-    };
-    m_recalcAction->setEnabled(allows('6'));
-    m_deleteAction->setEnabled(allows('4'));
+    m_recalcAction->setEnabled(rights.allows(word, RightsAction::Recalculate));
+    m_deleteAction->setEnabled(rights.allows(word, RightsAction::Delete));
     m_frame->applyPrintRights(word);
 }
 

@@ -102,8 +102,8 @@ protected:
     // Writes the sheet and the period into report; a kind adds its closing figure.
     virtual void storeGrid(StoredReport& report);
 
-    // Enables the commands by the rights keys of word: 6 "Пересчитать", 4 "Удалить",
-    // 7 "Печать", 8 "Экспорт" (the register hides "Удалить" anyway).
+    // Enables the commands by the user's rights in area word: "Пересчитать", "Удалить",
+    // "Печать", "Экспорт" (the register hides "Удалить" anyway).
     void applyReportRights(const QString& word);
     void setReportPeriod(const Period& period) { m_period = period; }
     // The modeless show of a kind never stored (see above).

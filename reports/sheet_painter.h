@@ -32,8 +32,7 @@ public:
     // being painted, for text that runs over from there.
     using Distance = std::function<qint64(int from)>;
 
-    SheetPainter(QPainter& painter, const SheetCells& cells, const QPalette& palette,
-                 SheetColor hotColor);
+    SheetPainter(QPainter& painter, const SheetCells& cells, const QPalette& palette);
 
     void paintCell(int x, int y, const QRect& rect, bool selected, const Distance& distanceTo);
 
@@ -41,7 +40,7 @@ public:
     QStringList wrappedLines(const QString& text, int width) const;
 
 private:
-    // The cell's text colour; the hot colour for a hot cell in the window's text colour.
+    // The cell's text colour; blue for a hot cell (tag "H" = "1") in the window's text colour.
     QColor textColor(const SheetCell& cell) const;
     void paintText(const SheetCell& cell, const QRect& rect);
     void paintSpill(int x, int y, const QRect& rect, const Distance& distanceTo);
@@ -54,7 +53,6 @@ private:
     QPainter& m_painter;
     const SheetCells& m_cells;
     const QPalette& m_palette;
-    SheetColor m_hotColor;
     // The cell whose text ran over last, its text and that text's width.
     const SheetCell* m_spilling = nullptr;
     QString m_spillText;

@@ -50,12 +50,6 @@ bool DocumentWindows::closingAll() {
     return closingAllFlag();
 }
 
-void DocumentWindows::makeWindowModal(QWidget* dialog, QWidget* owner) {
-    QWidget* window = owner ? owner->window() : nullptr;
-    dialog->setParent(window, dialog->windowFlags() | Qt::Dialog);
-    dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
-}
-
 DocumentWindowEvents& DocumentWindows::events() {
     static DocumentWindowEvents events;
     return events;

@@ -29,9 +29,6 @@ public:
     // True while closeAll runs: the windows close because the program ends.
     static bool closingAll();
 
-    // Makes dialog modal for the window of owner only (window modality), owned by that window.
-    static void makeWindowModal(QWidget* dialog, QWidget* owner);
-
     // Where the browsers hear that a document window closed.
     static DocumentWindowEvents& events();
     // A document window tells that it closed on the document key of type.

@@ -183,8 +183,9 @@ QWidget* MainWindowBase::buildToolBarRow() {
     m_exitToolBar->setObjectName(QStringLiteral("exitToolBar"));
     m_exitToolBar->setIconSize(QSize(32, 32));
     m_exitToolBar->addSeparator();
-    m_switchButton =
-        addMenuButton(m_exitToolBar, m_switchAction, m_switchMenu, QStringLiteral("switchButton"));
+    followVisibility(
+        addMenuButton(m_exitToolBar, m_switchAction, m_switchMenu, QStringLiteral("switchButton")),
+        m_switchAction);
     addMenuButton(m_exitToolBar, m_helpAction, m_helpMenu, QStringLiteral("helpButton"));
     addActionButton(m_exitToolBar, m_exitAction, QStringLiteral("exitButton"));
 
@@ -380,7 +381,6 @@ bool MainWindowBase::wantsFirstStart() {
 void MainWindowBase::fillSwitchMenu() {
     m_switchMenu->clear();
     const QStringList captions = m_session->bookCaptions();
-    toolBarPlace(m_exitToolBar, m_switchButton)->setVisible(captions.size() != 1);
     m_switchAction->setVisible(captions.size() != 1);
     if (captions.size() == 1)
         return;

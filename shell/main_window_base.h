@@ -16,7 +16,6 @@ class QLabel;
 class QMenu;
 class QTabWidget;
 class QToolBar;
-class QToolButton;
 class AppEvents;
 
 // The main window base: shows what the program's session (shell/session.h) reports, hosts one
@@ -198,7 +197,6 @@ private:
     Pane* m_currentPane = nullptr;
 
     QToolBar* m_exitToolBar = nullptr;
-    QToolButton* m_switchButton = nullptr;
     QMenu* m_switchMenu = nullptr;
     QAction* m_switchAction = nullptr;
     QAction* m_helpAction = nullptr;

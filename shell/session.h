@@ -63,7 +63,6 @@ public:
     // the argument "B" + (index + 1); a copy that cannot be started is said.
     void switchToBook(int index);
     // The program that the switch starts; this executable unless a test says otherwise.
-    QString copyProgram() const { return m_copyProgram; }
     void setCopyProgram(const QString& program) { m_copyProgram = program; }
 
     // ---- The end ----

@@ -17,10 +17,7 @@ public:
     int entry() const { return isNone() ? -1 : m_entry; }
     // The path as the list holds it.
     QString path() const { return m_location.text(); }
-    // The server's host that keeps the book; empty for a book of this machine.
-    QString host() const { return m_location.host(); }
     bool onServer() const { return m_location.onServer(); }
-    const fb::DatabaseLocation& location() const { return m_location; }
 
 private:
     int m_entry = -1;

@@ -63,12 +63,13 @@ QString rightsActionCaption(RightsAction action) {
     return {};
 }
 
-QString rightsKey(const RightsArea& area, RightsAction action) {
-    return QString::fromUtf8(area.word) + QString::number(int(action));
+QString rightsKey(const QString& area, RightsAction action) {
+    return area + QString::number(int(action));
 }
 
 QList<Permission> permissionsFromText(const QString& rights) {
     QList<Permission> permissions;
+    const UserRights granted(rights);
     const QList<RightsArea>& areas = rightsAreas();
     for (int index = 0; index < areas.size(); ++index) {
         for (RightsAction action : kActionOrder) {
@@ -76,7 +77,7 @@ QList<Permission> permissionsFromText(const QString& rights) {
                 continue;
             const bool heading = *areas[index].word == '\0';
             const bool allowed =
-                heading || UserRights::rightsAllow(rights, rightsKey(areas[index], action));
+                heading || granted.allows(QString::fromUtf8(areas[index].word), action);
             permissions.append({index, action, allowed});
         }
     }
@@ -90,7 +91,7 @@ QString permissionsText(const QList<Permission>& permissions) {
         if (*area.word == '\0')
             continue;
         const bool denies = !permission.allowed && permission.action != RightsAction::Heading;
-        text = setKeyValue(text, rightsKey(area, permission.action),
+        text = setKeyValue(text, rightsKey(QString::fromUtf8(area.word), permission.action),
                            denies ? QStringLiteral("N") : QStringLiteral("Y"));
     }
     return text;

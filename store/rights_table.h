@@ -33,8 +33,8 @@ const QList<RightsArea>& rightsAreas();
 // show the area's own caption.
 QString rightsActionCaption(RightsAction action);
 
-// The stored key of an action of an area: "IncomeDoc" + "2".
-QString rightsKey(const RightsArea& area, RightsAction action);
+// The stored key of an action of an area (its word): "IncomeDoc" + "2".
+QString rightsKey(const QString& area, RightsAction action);
 
 // One offered (area, action) pair and whether it is allowed.
 struct Permission {

@@ -3,19 +3,14 @@
 #include "core/key_value_text.h"
 #include "store/data_store.h"
 
-bool UserRights::rightsAllow(const QString& rights, const QString& key) {
-    return getKeyValue(rights, key) != QStringLiteral("N");
+UserRights::UserRights(DataStore& store)
+    : m_text(store.fieldValue(QStringLiteral("USERS"), QStringLiteral("DATA2"), store.userKey())) {}
+
+bool UserRights::allows(const QString& area, RightsAction action) const {
+    return getKeyValue(m_text, rightsKey(area, action)) != QStringLiteral("N");
 }
 
-QString UserRights::rights() const {
-    return m_store.fieldValue(QStringLiteral("USERS"), QStringLiteral("DATA2"), m_store.userKey());
-}
-
-bool UserRights::hasPermission(const QString& key) const {
-    return rightsAllow(rights(), key);
-}
-
-bool UserRights::isAdministrator() const {
-    return m_store.fieldValue(QStringLiteral("USERS"), QStringLiteral("ISADMIN"),
-                              m_store.userKey()) == QLatin1String("1");
+bool UserRights::isAdministrator(DataStore& store) {
+    return store.fieldValue(QStringLiteral("USERS"), QStringLiteral("ISADMIN"), store.userKey()) ==
+           QLatin1String("1");
 }

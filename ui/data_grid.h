@@ -45,7 +45,6 @@ public:
     // builds the columns anew from their descriptions: set it before laying the columns out.
     void setDataSet(fb::DataSet* dataSet);
     fb::DataSet* dataSet() const { return m_dataSet; }
-    fb::DataSetModel* dataSetModel() const { return m_model; }
 
     // Columns by their present position.
     int columnCount() const { return int(m_columns.size()); }

@@ -110,10 +110,6 @@ void DataField::setAsFloat(double value) {
     assign(converted(value, FieldType::Float));
 }
 
-void DataField::setAsDateTime(DateTime value) {
-    assign(converted(value, FieldType::DateTime));
-}
-
 void DataField::setAsBytes(const QByteArray& value) {
     assign(converted(value, FieldType::Blob));
 }
@@ -141,11 +137,7 @@ void DataField::assign(const QVariant& value) {
     m_dataSet->requireEditing();
     if (m_index < 0)
         throw ListError(QStringLiteral("Поле \"%1\" не найдено").arg(m_name));
-    if (m_onValidate)
-        m_onValidate(value);
     m_dataSet->storeValue(m_index, value);
-    if (m_onChange)
-        m_onChange(*this);
     emit m_dataSet->fieldChanged(m_name);
 }
 
@@ -212,10 +204,6 @@ void DataSet::setParam(const QString& name, const QVariant& value) {
 
 void DataSet::setParamDateTime(const QString& name, DateTime value) {
     m_params[name.toUpper()] = ParamValue{value, true};
-}
-
-void DataSet::clearParams() {
-    m_params.clear();
 }
 
 void DataSet::prepare() {

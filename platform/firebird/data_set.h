@@ -23,27 +23,23 @@ enum class DataSetState { Inactive, Browse, Insert, Edit };
 
 // One column of a DataSet, reached by name: dataSet.field("SUM1").
 //
-// Values are held in one form per type; that form is what value(), oldValue(), the validate
-// handler and DataSet::value() give: a null QVariant, or qint64 (Integer), double (Float),
+// Values are held in one form per type; that form is what value(), oldValue() and
+// DataSet::value() give: a null QVariant, or qint64 (Integer), double (Float),
 // QString (String), double holding a DateTime (DateTime), QByteArray (Blob), bool (Boolean).
 // It reads and converts the way a statement's Field does (fb::value), except that numbers as
 // text take the decimal separator of the user's locale. A null value reads as "", 0, 0.0,
 // 0 (date) or empty bytes.
 //
 // Assignments are allowed only in the insert and edit states. Each one converts the value to
-// the field's type (a text that does not convert throws ConvertError), runs the validate
-// handler (it refuses by throwing: the old value stays and the exception goes on to the
-// caller), stores the value, runs the change handler and emits DataSet::fieldChanged.
-// Fetching rows runs neither handler. Handlers and the display format stay with the field
-// across close, open and a new SQL text that keeps the column.
+// the field's type (a text that does not convert throws ConvertError), stores the value and
+// emits DataSet::fieldChanged; fetching rows emits nothing. The get-text handler and the display
+// format stay with the field across close, open and a new SQL text that keeps the column.
 class DataField final {
 public:
     DataField(const DataField&) = delete;
     DataField& operator=(const DataField&) = delete;
 
     using GetTextHandler = std::function<QString(const QVariant& value)>;
-    using ValidateHandler = std::function<void(const QVariant& newValue)>;
-    using ChangeHandler = std::function<void(DataField& field)>;
 
     const QString& name() const { return m_name; }
     FieldType type() const { return m_type; }
@@ -63,7 +59,6 @@ public:
     void setAsString(const QString& value);
     void setAsInteger(qint64 value);
     void setAsFloat(double value);
-    void setAsDateTime(DateTime value);
     void setAsBytes(const QByteArray& value);
     void clear(); // makes the field null
 
@@ -78,8 +73,6 @@ public:
     const QString& displayFormat() const { return m_displayFormat; }
 
     void setOnGetText(GetTextHandler handler) { m_onGetText = std::move(handler); }
-    void setOnValidate(ValidateHandler handler) { m_onValidate = std::move(handler); }
-    void setOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
 
 private:
     friend class DataSet;
@@ -96,8 +89,6 @@ private:
     int m_index = -1; // column of the prepared statement; -1 when the SQL has no such column
     QString m_displayFormat;
     GetTextHandler m_onGetText;
-    ValidateHandler m_onValidate;
-    ChangeHandler m_onChange;
 };
 
 // Rows of a select, buffered in memory, with editing through cached updates: what the windows
@@ -148,7 +139,6 @@ public:
     // A DateTime is a double: pass it through setParamDateTime.
     void setParam(const QString& name, const QVariant& value);
     void setParamDateTime(const QString& name, DateTime value);
-    void clearParams();
 
     void setInsertSQL(const QString& sql) { m_insertSQL = sql; }
     void setModifySQL(const QString& sql) { m_modifySQL = sql; }

@@ -23,10 +23,6 @@ void DataSetModel::addColumn(const QString& fieldName, const QString& title,
     endInsertColumns();
 }
 
-QString DataSetModel::columnField(int column) const {
-    return column >= 0 && column < m_columns.size() ? m_columns[column].field : QString();
-}
-
 int DataSetModel::currentRow() const {
     return m_dataSet->currentRow();
 }

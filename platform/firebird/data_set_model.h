@@ -24,7 +24,6 @@ public:
     // shows empty cells.
     void addColumn(const QString& fieldName, const QString& title,
                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
-    QString columnField(int column) const;
 
     DataSet& dataSet() { return *m_dataSet; }
     int currentRow() const;      // -1 when the dataset has no rows

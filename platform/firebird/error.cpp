@@ -112,10 +112,6 @@ bool Error::isLockConflict() const {
     return m_sqlState == QLatin1String("40001");
 }
 
-bool Error::isUniqueViolation() const {
-    return m_gdsCode == isc_unique_key_violation || m_gdsCode == isc_no_dup;
-}
-
 bool Error::isConnectionLost() const {
     switch (m_gdsCode) {
     case isc_network_error:

@@ -47,8 +47,6 @@ public:
     // The change collided with another transaction's: an update conflict, a lock conflict or a
     // deadlock (SQLSTATE 40001). Trying again after the other transaction ends may succeed.
     bool isLockConflict() const;
-    // A value that a primary key or unique index already holds.
-    bool isUniqueViolation() const;
     // The connection to the database is gone: the engine's codes of a lost connection (the
     // server stopped, the network failed) and of a shutdown of the attachment or the database.
     // Nothing more can be done on it. Other errors of SQLSTATE class 08, an I/O error of the

@@ -100,7 +100,6 @@ struct Statement::Column {
     QString name;
     int sqlType = 0;
     int scale = 0;
-    int subType = 0;
     int length = 0;
     std::unique_ptr<char[]> data;
     short indicator = 0;
@@ -237,10 +236,6 @@ FieldType Field::type() const {
     default:
         return FieldType::Null;
     }
-}
-
-int Field::blobSubType() const {
-    return m_statement->column(m_index).subType;
 }
 
 const QVariant& Field::value() const {
@@ -425,7 +420,6 @@ void Statement::describeOutput() {
         c.name = cp1251::decode(QByteArray(var.aliasname, var.aliasname_length));
         c.sqlType = baseType(var);
         c.scale = var.sqlscale;
-        c.subType = var.sqlsubtype;
         c.length = var.sqllen;
         if (c.sqlType == SQL_ARRAY)
             throw Error(QStringLiteral("Поле %1: массивы не поддерживаются").arg(c.name));

@@ -78,7 +78,6 @@ public:
 
     QString name() const; // the alias of the column, as the server gives it
     FieldType type() const;
-    int blobSubType() const; // 0 binary, 1 text; only for blobs
 
     bool isNull() const;
     QString asString() const;   // text decoded from Windows-1251; a blob's bytes decoded
@@ -165,8 +164,6 @@ public:
     Field field(int index) const;
     Field field(const QString& name) const;
     QStringList fieldNames() const;
-    // True when the current row holds values (after a fetch that returned true).
-    bool hasRow() const { return m_hasRow; }
     // The values of the current row, each null or in the form of its field type (qint64,
     // double, also for date-times, QString, QByteArray or bool), moved out: the statement has
     // no current row after.

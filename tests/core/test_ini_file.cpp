@@ -53,7 +53,7 @@ private slots:
         QCOMPARE(readAll(f.path),
                  QByteArray("[DB]\r\ndatabasecount=3\r\nDatabasePath_0=/srv/Kaltro1.fdb\r\n"));
         QVERIFY(f.ini.valueExists("DB", "DATABASEPATH_0"));
-        QVERIFY(f.ini.sectionExists("db"));
+        QCOMPARE(f.ini.readSection("db"), (QStringList{"databasecount", "DatabasePath_0"}));
     }
 
     void valuesAreRaw_data() {
@@ -190,12 +190,10 @@ private slots:
         QCOMPARE(f.ini.readBool("DB", "Backup", true), whenDefaultTrue);
     }
 
-    void booleansAndIntegersWritten() {
+    void integersWritten() {
         Fixture f;
-        f.ini.writeBool("Startup", "A", true);
-        f.ini.writeBool("Startup", "B", false);
         f.ini.writeInteger("Startup", "C", -1);
-        QCOMPARE(readAll(f.path), QByteArray("[Startup]\nA=1\nB=0\nC=-1\n"));
+        QCOMPARE(readAll(f.path), QByteArray("[Startup]\nC=-1\n"));
         QCOMPARE(f.ini.readInteger("Startup", "C", 7), -1);
         QCOMPARE(f.ini.readInteger("Startup", "D", 7), 7);
         f.ini.writeString("Startup", "D", "12abc");
@@ -205,9 +203,7 @@ private slots:
     void sections() {
         Fixture f("[DB]\nA=1\nB=2\na=3\n[Empty]\n; nothing\n[Other]\nX=1\n[db]\nC=4\n");
         QCOMPARE(f.ini.readSection("DB"), (QStringList{"A", "B"}));
-        QVERIFY(f.ini.sectionExists("Other"));
-        QVERIFY(!f.ini.sectionExists("Empty"));
-        QVERIFY(!f.ini.sectionExists("Missing"));
+        QVERIFY(f.ini.readSection("Empty").isEmpty());
         QVERIFY(f.ini.readSection("Missing").isEmpty());
         // The first section of a name counts.
         QVERIFY(!f.ini.valueExists("DB", "C"));
@@ -215,19 +211,17 @@ private slots:
         f.ini.deleteKey("db", "a");
         QCOMPARE(readAll(f.path),
                  QByteArray("[DB]\nB=2\n[Empty]\n; nothing\n[Other]\nX=1\n[db]\nC=4\n"));
-        f.ini.eraseSection("DB");
-        QCOMPARE(readAll(f.path), QByteArray("[Empty]\n; nothing\n[Other]\nX=1\n"));
-        f.ini.eraseSection("Missing");
         f.ini.deleteKey("Other", "Missing");
-        QCOMPARE(readAll(f.path), QByteArray("[Empty]\n; nothing\n[Other]\nX=1\n"));
+        f.ini.deleteKey("Missing", "X");
+        QCOMPARE(readAll(f.path),
+                 QByteArray("[DB]\nB=2\n[Empty]\n; nothing\n[Other]\nX=1\n[db]\nC=4\n"));
     }
 
     void missingFileReadsDefaults() {
         Fixture f;
         QCOMPARE(f.ini.readString("DB", "DatabasePath_0", "none"), QStringLiteral("none"));
-        QVERIFY(!f.ini.sectionExists("DB"));
+        QVERIFY(f.ini.readSection("DB").isEmpty());
         f.ini.deleteKey("DB", "X");
-        f.ini.eraseSection("DB");
         QVERIFY(!QFile::exists(f.path));
     }
 

@@ -80,11 +80,6 @@ QString reading(const std::function<QVariant()>& read) {
     }
 }
 
-void refuseNegative(const QVariant& value) {
-    if (value.toDouble() < 0)
-        throw Exception(QString::fromUtf8("Число должно быть не отрицательным!"));
-}
-
 } // namespace
 
 class TestFbDataSet : public QObject {
@@ -100,7 +95,6 @@ private slots:
     void oldKeyUpdateChangesTheKey();
     void cancelRevertsTheRow();
     void cancelUpdatesRevertsEverythingNotApplied();
-    void validateRefusesAndKeepsOldValue();
     void changeFiresOnAssignmentNeverOnFetch();
     void assignmentOutsideEditIsRefused();
     void textAssignment_data();
@@ -390,32 +384,6 @@ void TestFbDataSet::cancelUpdatesRevertsEverythingNotApplied() {
              (QStringList{"1 A-1 10.5", QString::fromUtf8("2 Б-2 20"), "3 C-3 "}));
 }
 
-void TestFbDataSet::validateRefusesAndKeepsOldValue() {
-    TestDatabase db;
-    makeOper(db);
-    fb::DataSet ds(db.attachment());
-    setUpOper(ds);
-    ds.prepare();
-    int changes = 0;
-    ds.field("SUM1").setOnValidate(refuseNegative);
-    ds.field("SUM1").setOnChange([&changes](fb::DataField&) { ++changes; });
-    ds.open();
-    ds.edit();
-    try {
-        ds.field("SUM1").setAsFloat(-0.01);
-        QFAIL("a negative amount was taken");
-    } catch (const Exception& e) {
-        QCOMPARE(e.message(), QString::fromUtf8("Число должно быть не отрицательным!"));
-    }
-    QCOMPARE(ds.field("SUM1").asFloat(), 10.5);
-    QCOMPARE(changes, 0);
-    QVERIFY_THROWS_EXCEPTION(Exception, ds.field("SUM1").setAsString("-3"));
-    QCOMPARE(ds.field("SUM1").asFloat(), 10.5);
-    ds.field("SUM1").setAsFloat(0); // zero is accepted
-    QCOMPARE(ds.field("SUM1").asFloat(), 0.0);
-    QCOMPARE(changes, 1);
-}
-
 void TestFbDataSet::changeFiresOnAssignmentNeverOnFetch() {
     TestDatabase db;
     makeOper(db);
@@ -423,17 +391,13 @@ void TestFbDataSet::changeFiresOnAssignmentNeverOnFetch() {
     setUpOper(ds);
     ds.prepare();
     QStringList seen;
-    ds.field("TYP").setOnChange(
-        [&seen](fb::DataField& field) { seen << "TYP=" + field.asString(); });
-    ds.field("NUM").setOnChange(
-        [&seen](fb::DataField& field) { seen << "NUM=" + field.asString(); });
-    QSignalSpy changed(&ds, &fb::DataSet::fieldChanged);
+    connect(&ds, &fb::DataSet::fieldChanged, &ds,
+            [&](const QString& name) { seen << name + "=" + ds.field(name).asString(); });
     ds.open();
     keysOf(ds);
     ds.close();
-    ds.open(); // the handlers stay across close and open
+    ds.open();
     QVERIFY(seen.isEmpty());
-    QCOMPARE(changed.count(), 0);
 
     ds.edit();
     ds.field("TYP").setAsInteger(2);
@@ -441,12 +405,12 @@ void TestFbDataSet::changeFiresOnAssignmentNeverOnFetch() {
     ds.field("NUM").clear();
     ds.cancel();
     QCOMPARE(seen, (QStringList{"TYP=2", "TYP=2", "NUM="}));
-    QCOMPARE(changed.count(), 3);
-    QCOMPARE(changed.at(2).at(0).toString(), "NUM");
 
     // Like a partner rule: a change of one field fills another.
-    ds.field("TYP").setOnChange(
-        [&ds](fb::DataField& field) { ds.field("NUM").setAsString("T" + field.asString()); });
+    connect(&ds, &fb::DataSet::fieldChanged, &ds, [&ds](const QString& name) {
+        if (name == "TYP")
+            ds.field("NUM").setAsString("T" + ds.field(name).asString());
+    });
     ds.insert();
     ds.field("TYP").setAsInteger(9);
     QCOMPARE(ds.field("NUM").asString(), "T9");

@@ -71,7 +71,6 @@ void TestFbDataSetModel::showsRowsColumnsAndTexts() {
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.columnCount(), 4);
     QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QString::fromUtf8("Сумма"));
-    QCOMPARE(model.columnField(1), "NUM");
     QCOMPARE(rowTexts(model, 0), (QStringList{"15.03.2024", "A-1", "10.50", ""}));
     QCOMPARE(rowTexts(model, 1),
              (QStringList{"16.03.2024", QString::fromUtf8("Б-2"), "20.00", ""}));

@@ -47,10 +47,6 @@ private slots:
         type(sheet, QStringLiteral("5"));
         QVERIFY(!sheet.isEditing());
         QCOMPARE(sheet.cellCurrency(3, 2).units, 100000);
-        // The report's own rule comes first.
-        sheet.onCanEditCell = [](int x, int) { return x == 3; };
-        QVERIFY(sheet.setCurrentCell(2, 2));
-        QVERIFY(!(sheet.gridOptions() & SheetGrid::Option::Editing));
     }
 
     void typedTextIsStored_data() {
@@ -91,10 +87,12 @@ private slots:
             sheet.setCellCurrency(2, 3, Currency{100000});
         else if (kind == QLatin1String("text"))
             sheet.setCellString(2, 3, QStringLiteral("Касса"));
-        sheet.onCanEditCell = [](int, int) { return true; };
+        sheet.setCellParam(2, 3, QStringLiteral("W"), QStringLiteral("1"));
         QVERIFY(sheet.setCurrentCell(2, 3));
         type(sheet, typed);
         QVERIFY(sheet.isEditing());
+        if (kind == QLatin1String("none"))
+            sheet.clearCells(); // the cell goes while it is being edited
         press(sheet, Qt::Key_Return);
         QVERIFY(!sheet.isEditing());
         QCOMPARE(sheet.cellText(2, 3), stored);
@@ -188,14 +186,9 @@ private slots:
         sheet.setCellAmount(2, 3, Currency{100000}, QStringLiteral("#0.00"), CellAlignment::Right);
         sheet.setCellParam(2, 3, QStringLiteral("W"), QStringLiteral("1"));
         QList<qint64> seenDown;
-        QList<qint64> seenUp;
         sheet.onCellKeyDown = [&](int& pressed, Qt::KeyboardModifiers) {
             if (pressed == key)
                 seenDown << sheet.cellCurrency(2, 3).units;
-        };
-        sheet.onCellKeyUp = [&](int& released, Qt::KeyboardModifiers) {
-            if (released == key)
-                seenUp << sheet.cellCurrency(2, 3).units;
         };
         int afterKeyPress = 0;
         sheet.onAfterKeyPress = [&] { ++afterKeyPress; };
@@ -203,9 +196,7 @@ private slots:
         type(sheet, QStringLiteral("25,5"));
         QCOMPARE(afterKeyPress, 1); // the key that opened the editor
         QTest::keyPress(editorOf(sheet), Qt::Key(key));
-        QTest::keyRelease(&sheet, Qt::Key(key));
         QCOMPARE(seenDown, QList<qint64>{255000});
-        QCOMPARE(seenUp, QList<qint64>{255000});
         QCOMPARE(sheet.currentRow(), row);
         QCOMPARE(afterKeyPress, key == Qt::Key_Return ? 2 : 1);
     }

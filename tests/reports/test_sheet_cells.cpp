@@ -142,15 +142,6 @@ private slots:
         grid.setCellBorders(2, 2, 1, 1, 1, 1);
         grid.setCellBorders(2, 2, -1, 2, -1, -1);
         QCOMPARE(grid.cellBorders(2, 2), (SheetGrid::Borders{1, 2, 1, 1}));
-        grid.addSelectedRect(0, 0, 1, 2);
-        grid.addSelectedRect(3, 3, 3, 3);
-        grid.setSelectionBorders(2, -1, 0, 3);
-        for (int x = 0; x <= 1; ++x)
-            for (int y = 0; y <= 2; ++y)
-                QCOMPARE(grid.cellBorders(x, y), (SheetGrid::Borders{2, 0, 0, 3}));
-        QCOMPARE(grid.cellBorders(3, 3), (SheetGrid::Borders{2, 0, 0, 3}));
-        QVERIFY(!grid.cellExists(2, 3));
-        QCOMPARE(grid.cellBorders(2, 2), (SheetGrid::Borders{1, 2, 1, 1}));
     }
 
     void gridSizeSetsCountsThenFixed() {

@@ -141,7 +141,7 @@ private slots:
         QImage canvas(10, 10, QImage::Format_RGB32);
         QPainter painter(&canvas);
         painter.setFont(grid.font());
-        const SheetPainter sheetPainter(painter, grid.cells(), grid.palette(), kBlueColor);
+        const SheetPainter sheetPainter(painter, grid.cells(), grid.palette());
         QCOMPARE(sheetPainter.wrappedLines(QStringLiteral("  слово слово   слово "), 60),
                  QStringList({word, word, word}));
         QCOMPARE(sheetPainter.wrappedLines(QStringLiteral("а б в"), 60),

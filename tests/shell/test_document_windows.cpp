@@ -1,7 +1,6 @@
 #include "shell/document_windows.h"
 
 #include <QCloseEvent>
-#include <QDialog>
 #include <QPointer>
 #include <QTest>
 
@@ -63,20 +62,6 @@ private slots:
         QVERIFY(DocumentWindows::closeAll());
         QTRY_VERIFY(!doc);
         QVERIFY(DocumentWindows::closeAll());
-    }
-
-    void dialogsBlockOnlyTheirOwnWindow() {
-        Document doc;
-        DocumentWindows::add(&doc);
-        auto* inner = new QWidget(&doc);
-        QDialog dialog;
-        DocumentWindows::makeWindowModal(&dialog, inner);
-        QCOMPARE(dialog.parentWidget(), &doc);
-        QVERIFY(dialog.isWindow());
-        QCOMPARE(dialog.windowModality(), Qt::WindowModal);
-        QDialog orphan;
-        DocumentWindows::makeWindowModal(&orphan, nullptr);
-        QCOMPARE(orphan.windowModality(), Qt::ApplicationModal);
     }
 };
 

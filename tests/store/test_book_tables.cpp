@@ -61,7 +61,7 @@ QStringList deniedKeys(const QList<Permission>& permissions) {
     QStringList keys;
     for (const Permission& permission : permissions)
         if (!permission.allowed)
-            keys << rightsKey(rightsAreas().at(permission.area), permission.action);
+            keys << rightsKey(rightsAreas().at(permission.area).word, permission.action);
     return keys;
 }
 
@@ -172,7 +172,7 @@ private slots:
         QStringList every;
         for (const Permission& permission : permissionsFromText(QString()))
             if (permission.action != RightsAction::Heading)
-                every << rightsKey(rightsAreas().at(permission.area), permission.action);
+                every << rightsKey(rightsAreas().at(permission.area).word, permission.action);
         QCOMPARE(deniedKeys(Users::shownPermissions(true, QString(), false)), every);
         every.removeOne("VocsUsers1");
         QCOMPARE(deniedKeys(Users::shownPermissions(true, QString(), true)), every);

@@ -25,33 +25,39 @@ class TestRights : public QObject {
 private slots:
     void onlyAnExactNDenies_data() {
         QTest::addColumn<QString>("rights");
-        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<RightsAction>("action");
         QTest::addColumn<bool>("allowed");
         const QString denied = record("IncomeDoc2", "N");
-        QTest::newRow("denied") << denied << "IncomeDoc2" << false;
-        QTest::newRow("other action") << denied << "IncomeDoc3" << true;
-        QTest::newRow("other area") << denied << "IssueDoc2" << true;
-        QTest::newRow("longer key") << denied << "IncomeDoc" << true;
-        QTest::newRow("lower case") << record("Options1", "n") << "Options1" << true;
-        QTest::newRow("No") << record("Options1", "No") << "Options1" << true;
-        QTest::newRow("Y") << record("Options1", "Y") << "Options1" << true;
-        QTest::newRow("empty value") << record("Options1", "") << "Options1" << true;
-        QTest::newRow("empty text") << QString() << "Options1" << true;
+        QTest::newRow("denied") << denied << "IncomeDoc" << RightsAction::New << false;
+        QTest::newRow("other action") << denied << "IncomeDoc" << RightsAction::Edit << true;
+        QTest::newRow("other area") << denied << "IssueDoc" << RightsAction::New << true;
+        QTest::newRow("longer key")
+            << record("IncomeDoc20", "N") << "IncomeDoc" << RightsAction::New << true;
+        QTest::newRow("lower case")
+            << record("Options1", "n") << "Options" << RightsAction::Open << true;
+        QTest::newRow("No") << record("Options1", "No") << "Options" << RightsAction::Open << true;
+        QTest::newRow("Y") << record("Options1", "Y") << "Options" << RightsAction::Open << true;
+        QTest::newRow("empty value")
+            << record("Options1", "") << "Options" << RightsAction::Open << true;
+        QTest::newRow("empty text") << QString() << "Options" << RightsAction::Open << true;
         QTest::newRow("among others")
             << setKeyValue(setKeyValue(record("IncomeDoc1", "Y"), "Options1", "N"), "VocsUsers1",
                            "Y")
-            << "Options1" << false;
+            << "Options" << RightsAction::Open << false;
         QTest::newRow("text that is no record")
-            << QStringLiteral("Options1=N") << "Options1" << true;
+            << QStringLiteral("Options1=N") << "Options" << RightsAction::Open << true;
+        QTest::newRow("each action by its number")
+            << record("MovementReport8", "N") << "MovementReport" << RightsAction::Export << false;
     }
     void onlyAnExactNDenies() {
         QFETCH(QString, rights);
-        QFETCH(QString, key);
+        QFETCH(QString, area);
+        QFETCH(RightsAction, action);
         QFETCH(bool, allowed);
-        QCOMPARE(UserRights::rightsAllow(rights, key), allowed);
+        QCOMPARE(UserRights(rights).allows(area, action), allowed);
     }
 
-    // The logged-on user's rights are read from the book at every call.
     void everyBoxTickedGivesTheFiftyThreeRecordsInOrder() {
         const QString text = permissionsText(permissionsFromText(QString()));
         const QStringList records = text.split(QChar(kKeyValueRecordEnd), Qt::SkipEmptyParts);
@@ -87,7 +93,7 @@ private slots:
             if (permission.action == RightsAction::Heading)
                 QVERIFY(permission.allowed && *area.word == '\0');
             if (!permission.allowed)
-                denied << rightsKey(area, permission.action);
+                denied << rightsKey(area.word, permission.action);
         }
         QCOMPARE(denied, QStringList{"IssueDoc4"});
         // Headings write nothing; a denied record is written as "N" in its place.
@@ -98,7 +104,8 @@ private slots:
         QCOMPARE(permissionsText(permissionsFromText(text)), text);
     }
 
-    void hasPermissionReadsTheUsersRow() {
+    // The logged-on user's rights are read from the book when they are made.
+    void allowsReadsTheUsersRow() {
         fb::prepareEmbeddedEngine();
         QTemporaryDir dir;
         StoreNotices quiet;
@@ -107,7 +114,7 @@ private slots:
                                            QStringLiteral(KALTRO_TEMPLATES_SOURCE_DIR));
         store.database().attach(book);
         store.setUserKey(1);
-        QVERIFY(UserRights(store).hasPermission("IncomeDoc1"));
+        QVERIFY(UserRights(store).allows("IncomeDoc", RightsAction::Open));
 
         auto setRights = [&](const QString& rights) {
             fb::Transaction tr(store.database());
@@ -118,15 +125,15 @@ private slots:
             tr.commit();
         };
         setRights(record("IncomeDoc1", "N"));
-        QVERIFY(!UserRights(store).hasPermission("IncomeDoc1"));
-        QVERIFY(UserRights(store).hasPermission("IssueDoc1"));
+        QVERIFY(!UserRights(store).allows("IncomeDoc", RightsAction::Open));
+        QVERIFY(UserRights(store).allows("IssueDoc", RightsAction::Open));
         setRights(record("IncomeDoc1", "n"));
-        QVERIFY(UserRights(store).hasPermission("IncomeDoc1"));
+        QVERIFY(UserRights(store).allows("IncomeDoc", RightsAction::Open));
 
         // No such user: nothing is denied.
         setRights(record("IncomeDoc1", "N"));
         store.setUserKey(0);
-        QVERIFY(UserRights(store).hasPermission("IncomeDoc1"));
+        QVERIFY(UserRights(store).allows("IncomeDoc", RightsAction::Open));
         store.database().detach();
     }
 };
