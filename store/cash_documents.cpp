@@ -291,8 +291,24 @@ void CashDocuments::remove(const CashDocument& asRead) {
     });
 }
 
+// The window's reads are done and nothing it wrote is pending: the save starts its transaction
+// anew, and the start attaches the book anew when the connection died while the window stood
+// open (its server was restarted meanwhile).
+void CashDocuments::startAfresh() {
+    if (m_transaction->isActive()) {
+        try {
+            m_transaction->rollback();
+        } catch (const fb::Error& e) {
+            if (!e.isConnectionLost())
+                throw;
+        }
+    }
+    m_transaction->ensureStarted();
+}
+
 void CashDocuments::writeAndCommit(const std::function<void()>& write) {
     try {
+        startAfresh();
         write();
         m_transaction->commit();
     } catch (...) {

@@ -139,6 +139,7 @@ private:
     // Runs write (the changes of a save) and commits; on any failure rolls back and raises the
     // exception for the caller.
     void writeAndCommit(const std::function<void()>& write);
+    void startAfresh();
     void writeHistory(fb::Transaction& transaction, int key, int type);
     void bindColumns(fb::Statement& statement, const CashDocument& document);
 

@@ -69,17 +69,32 @@ bool TransactionState::connectionOpen(int generation) const {
 void TransactionState::start() {
     if (!m_closed && m_connection->lost)
         attachAnew(*m_connection);
+    Status status;
+    if (startOnce(status))
+        return;
+    const Error error = errorFromStatus(status);
+    if (!error.isConnectionLost())
+        throw error;
+    // Nothing has run in the transaction yet, so nothing is lost by starting it over: a connection
+    // that died while the program stood idle (its server was restarted) is attached anew, and
+    // the start tried once more.
+    markLost(*m_connection);
+    attachAnew(*m_connection);
+    if (!startOnce(status))
+        check(status);
+}
+
+bool TransactionState::startOnce(ISC_STATUS* status) {
     isc_db_handle* database = databaseHandle();
     if (isActive())
         throw Error(QStringLiteral("Транзакция уже запущена"));
     const ParamBlock tpb = transactionBlock(m_kind);
     TransactionBlock block{database, tpb.size(), tpb.data()};
-    Status status;
     isc_start_multiple(status, &m_handle, 1, &block);
-    if (failed(status)) {
-        m_handle = 0;
-        check(status);
-    }
+    if (!failed(status))
+        return true;
+    m_handle = 0;
+    return false;
 }
 
 void TransactionState::ensureStarted() {

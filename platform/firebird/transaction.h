@@ -35,7 +35,8 @@ public:
     TransactionState(const TransactionState&) = delete;
     TransactionState& operator=(const TransactionState&) = delete;
 
-    // Starts the transaction; a lost connection is attached anew first.
+    // Starts the transaction; a connection known lost, or found dead by the start itself, is
+    // attached anew first.
     void start();
     void ensureStarted();
     void commit();
@@ -63,6 +64,8 @@ public:
 
 private:
     void requireActive(const char* operation) const;
+    // One try of the start; false with the engine's refusal in status.
+    bool startOnce(ISC_STATUS* status);
 
     std::shared_ptr<Connection> m_connection;
     TransactionKind m_kind;

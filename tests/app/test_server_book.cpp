@@ -72,7 +72,16 @@ private slots:
     // A save that finds the server gone says so once and keeps the window as it was; once the
     // server answers again, the next save attaches the book anew and stores the document, and
     // the browser reads its rows over the new connection.
+    // A save while the server is down says so and keeps the window; once the server answers
+    // again, the next save is stored. A server restarted while the window stood open is not
+    // even noticed.
+    void aSaveAfterTheServerStoppedIsStoredOnceItAnswersAgain_data() {
+        QTest::addColumn<bool>("savedWhileDown");
+        QTest::newRow("saved while the server is down, then again") << true;
+        QTest::newRow("the server restarted while the window stood open") << false;
+    }
     void aSaveAfterTheServerStoppedIsStoredOnceItAnswersAgain() {
+        QFETCH(bool, savedWhileDown);
         ServerMachine m;
         Dialogs dialogs;
         MainWindow main(m.machine.ini);
@@ -89,18 +98,20 @@ private slots:
         const int key = window->documentKey();
 
         m.server.kill();
-        window->saveButton()->click();
-        QCOMPARE(dialogs.texts.size(), 1);
-        QVERIFY2(dialogs.texts[0].startsWith(kConnectionLost + QStringLiteral("\n\n")),
-                 qPrintable(dialogs.texts[0]));
-        QVERIFY(window && window->isVisible());
-        QCOMPARE(window->amountEdit()->text(), QStringLiteral("150.25"));
+        if (savedWhileDown) {
+            window->saveButton()->click();
+            QCOMPARE(dialogs.texts.size(), 1);
+            QVERIFY2(dialogs.texts[0].startsWith(kConnectionLost + QStringLiteral("\n\n")),
+                     qPrintable(dialogs.texts[0]));
+            QVERIFY(window && window->isVisible());
+            QCOMPARE(window->amountEdit()->text(), QStringLiteral("150.25"));
+        }
 
         m.server.restart();
         window->saveButton()->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-        QCOMPARE(dialogs.texts.size(), 1);
+        QCOMPARE(dialogs.texts.size(), savedWhileDown ? 1 : 0);
         QVERIFY(!window);
         QCOMPARE(readValue(m.path, QStringLiteral("SELECT SUM1 FROM OPER WHERE PRKEY=%1").arg(key)),
                  QStringLiteral("150.25"));

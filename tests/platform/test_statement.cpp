@@ -506,17 +506,20 @@ void TestFbDatabase::onlyALostConnectionCountsAsLost() {
         tr.commit();
         disk->fill();
     }
+    fb::Transaction tr(victim);
     fb::Transaction holder(db.attachment());
     if (cause == "lock")
         fb::Statement(holder, "UPDATE T SET NAME = 'held' WHERE PRKEY = 1").execute();
-    if (cause == "cut")
+    if (cause == "cut") {
+        // Cut under a running transaction: a start would attach anew (see below).
+        tr.start();
         cutOtherAttachment(holder);
+    }
     try {
         if (cause == "folder") {
             fb::Attachment folder;
             folder.attach(db.folder());
         } else {
-            fb::Transaction tr(victim);
             fb::Statement write(tr, cause == "disk full"
                                         ? "INSERT INTO T (PRKEY, ETC) VALUES (2, :ETC)"
                                         : "UPDATE T SET NAME = 'mine' WHERE PRKEY = 1");
@@ -606,14 +609,23 @@ void TestFbDatabase::aLostConnectionIsAttachedAnewByTheNextStart() {
     QCOMPARE(rows.recordCount(), 1);
     QCOMPARE(rows.field("PRKEY").asInteger(), 2);
 
+    // Cut while nothing ran on it (a server restarted meanwhile): the start finds it dead and
+    // goes on over a new attachment, with no error.
     cutOtherAttachment(holder);
-    QVERIFY_THROWS_EXCEPTION(fb::Error, insertRow(kept, 3, "cut again"));
+    QVERIFY(!victim.isLost());
+    insertRow(kept, 3, "after an idle cut");
+    QCOMPARE(attachedAnew, 2);
+    kept.commit();
+
+    kept.start();
+    cutOtherAttachment(holder);
+    QVERIFY_THROWS_EXCEPTION(fb::Error, insertRow(kept, 4, "cut again"));
     QVERIFY(victim.isLost());
     victim.detach();
     QVERIFY(!victim.isLost());
     QVERIFY(victim.path().isEmpty());
     QVERIFY_THROWS_EXCEPTION(fb::Error, kept.start());
-    QCOMPARE(attachedAnew, 1);
+    QCOMPARE(attachedAnew, 2);
 }
 
 // Why an attach was refused, from the engine's codes and the system's error number of its
