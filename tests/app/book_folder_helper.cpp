@@ -16,27 +16,13 @@
 #include "store/data_store.h"
 #include "store/new_book.h"
 #include "store/store_feedback.h"
+#include "tests/support/store/counted_notices.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
 
 namespace {
-
-// Each notice of the store goes to the standard error output, and is counted.
-class CountedNotices final : public StoreFeedback {
-public:
-    explicit CountedNotices(QTextStream& err) : m_err(err) { install(this); }
-    void tell(const QString& text, const QString& caption, Notice) override {
-        m_err << caption << ": " << text << Qt::endl;
-        ++count;
-    }
-    void wait(const std::function<void()>& work) override { work(); }
-    int count = 0;
-
-private:
-    QTextStream& m_err;
-};
 
 void work(const QString& ini, const QString& book, const QString& templates, QTextStream& out) {
     DataStore store(ini);

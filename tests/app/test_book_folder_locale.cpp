@@ -1,6 +1,7 @@
 #include "core/ini_file.h"
 #include "shell/running_copy.h"
 #include "store/data_store.h"
+#include "tests/support/core/ended_process.h"
 #include "tests/support/shell/book_machine.h"
 
 #include <QDateTime>
@@ -12,8 +13,6 @@
 #include <csignal>
 
 namespace {
-
-constexpr int kWaitMs = 60000;
 
 // A locale that this machine lacks: the Russian one where it is missing, as on a minimal
 // installation, else one that no machine has.
@@ -34,15 +33,6 @@ QProcessEnvironment environmentWith(const QStringList& locale) {
     for (const QString& entry : locale)
         environment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
     return environment;
-}
-
-// Waits for the process to end; kills it when it does not within the wait.
-bool ended(QProcess& process) {
-    if (process.waitForFinished(kWaitMs))
-        return true;
-    process.kill();
-    process.waitForFinished();
-    return false;
 }
 
 // The files under folder, with their paths inside it, sorted.
@@ -95,7 +85,7 @@ private slots:
         // The running copy answers for its book once the book is open and the user logged on.
         QTRY_VERIFY_WITH_TIMEOUT(RunningCopy::askToRaise(place.book) ||
                                      program.state() == QProcess::NotRunning,
-                                 kWaitMs);
+                                 kProcessWaitMs);
         QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
         const QString reserv = DataStore::backupPath(place.book, QStringLiteral("Reserv"));
         const QDateTime firstBackup = QFileInfo(reserv).lastModified();

@@ -1,6 +1,7 @@
 #include "platform/firebird/services.h"
 #include "shell/running_copy.h"
 #include "store/data_store.h"
+#include "tests/support/core/ended_process.h"
 #include "tests/support/shell/book_machine.h"
 
 #include <QDate>
@@ -13,18 +14,8 @@
 
 namespace {
 
-constexpr int kWaitMs = 60000;
 // A program that has nobody to wait for ends well within it on a signal.
 constexpr int kEndMs = 20000;
-
-// Waits for the process to end; kills it when it does not within the wait.
-bool ended(QProcess& process) {
-    if (process.waitForFinished(kWaitMs))
-        return true;
-    process.kill();
-    process.waitForFinished();
-    return false;
-}
 
 } // namespace
 
@@ -65,7 +56,7 @@ private slots:
         program.start(QStringLiteral(KALTRO_PROGRAM), QStringList());
         QVERIFY(program.waitForStarted());
         // The running copy answers for its book once the start-up has gone on.
-        QTRY_VERIFY_WITH_TIMEOUT(RunningCopy::askToRaise(book), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(RunningCopy::askToRaise(book), kProcessWaitMs);
         QCOMPARE(QFileInfo(reserv).size(), 1);
         if (trouble == "backup fails") {
             QVERIFY(QFile::remove(reserv));
@@ -123,7 +114,7 @@ private slots:
         QVERIFY(program.waitForStarted());
         QByteArray said;
         QTRY_VERIFY_WITH_TIMEOUT((said += program.readAllStandardOutput()).contains("opened"),
-                                 kWaitMs);
+                                 kProcessWaitMs);
         QCOMPARE(kill(pid_t(program.processId()), SIGTERM), 0);
         const bool hasEnded = program.waitForFinished(kEndMs);
         if (!hasEnded) {
