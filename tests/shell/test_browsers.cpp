@@ -318,11 +318,11 @@ private slots:
                           "CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0")
             .execute();
         tr.commit();
+        // The next read finds the connection dead as its transaction starts, and goes on over a
+        // new one without a word.
         DataStore& store = DataStore::instance();
-        QVERIFY_THROWS_EXCEPTION(fb::Error, store.fieldValue("PARTS", "LNAM", beta));
-        QVERIFY(store.database().isLost());
-
         QCOMPARE(store.fieldValue("PARTS", "LNAM", beta), QStringLiteral("Бета"));
+        QVERIFY(store.database().isAttached());
         QCOMPARE(browser->prepared, prepared);
         QCoreApplication::processEvents();
         QCOMPARE(browser->prepared, prepared + 1);
