@@ -2,13 +2,10 @@
 
 #include "core/key_value_text.h"
 #include "platform/firebird/error.h"
-#include "platform/firebird/statement.h"
-#include "platform/firebird/transaction.h"
 #include "store/book_kind.h"
 #include "store/data_store.h"
 #include "store/stored_row.h"
 
-#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
@@ -28,35 +25,14 @@ QString BookOptions::option(const QString& key) const {
 }
 
 void BookOptions::setOption(const QString& key, const QString& value) {
-    const QDeadlineTimer deadline(kOptionWait);
-    for (;;) {
-        try {
-            writeOption(key, value);
-            return;
-        } catch (const fb::Error& error) {
-            // The other copy's write has ended meanwhile: read what it stored, and write again.
-            if (!error.isLockConflict())
-                throw;
-            if (deadline.hasExpired())
-                throw RowLockedElsewhere();
-        }
+    try {
+        rewriteStoredText(m_store.database(), "PARTS", "ETC", kOwnerKey, kOptionWait,
+                          [&](const QString& etc) { return setKeyValue(etc, key, value); });
+    } catch (const fb::Error& error) {
+        if (error.isLockConflict())
+            throw RowLockedElsewhere();
+        throw;
     }
-}
-
-void BookOptions::writeOption(const QString& key, const QString& value) {
-    fb::Transaction transaction(m_store.database(), fb::TransactionKind::WriteWaiting);
-    fb::Statement read(transaction,
-                       QStringLiteral("SELECT ETC FROM PARTS\nWHERE PRKEY=:IPRKEY\nWITH LOCK"));
-    read.param(QStringLiteral("IPRKEY")).setInteger(kOwnerKey);
-    read.execute();
-    const QString etc = read.fetch() ? read.field(0).asString() : QString();
-    read.close();
-    fb::Statement write(transaction,
-                        QStringLiteral("UPDATE PARTS P\nSET ETC=:IETC\nWHERE PRKEY=:IPRKEY"));
-    write.param(QStringLiteral("IPRKEY")).setInteger(kOwnerKey);
-    write.param(QStringLiteral("IETC")).setString(setKeyValue(etc, key, value));
-    write.execute();
-    transaction.commit();
 }
 
 // A decimal number, integer or not, with "." or "," before the fraction and an optional

@@ -48,9 +48,5 @@ public:
     static int lookupDelayOf(const QString& text);
 
 private:
-    // One try of setOption; fb::Error with a lock conflict when the row stays held or was
-    // changed by a copy whose write ended while this one waited.
-    void writeOption(const QString& key, const QString& value);
-
     DataStore& m_store;
 };

@@ -14,9 +14,9 @@
 #include "platform/firebird/transaction.h"
 #include "store/read_only_select.h"
 #include "store/store_feedback.h"
+#include "store/stored_row.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -241,42 +241,17 @@ void DataStore::loadUserData() {
 
 void DataStore::saveUserData() {
     feedback().wait([this] {
-        const QDeadlineTimer deadline(kUserDataWait);
-        for (;;) {
-            try {
-                writeUserData();
-                return;
-            } catch (const fb::Error& error) {
-                // The other copy's save has ended meanwhile: read what it stored, and write again.
-                if (!error.isLockConflict() || deadline.hasExpired())
-                    throw;
-            }
-        }
+        QString data;
+        const bool stored = rewriteStoredText(
+            *m_database, "USERS", "DATA1", m_userKey, kUserDataWait, [&](const QString& held) {
+                data = mergeKeyValueChanges(held, m_loadedUserData1, m_userData1);
+                return data;
+            });
+        if (!stored)
+            return;
+        m_userData1 = data;
+        m_loadedUserData1 = data;
     });
-}
-
-void DataStore::writeUserData() {
-    fb::Transaction transaction(*m_database, fb::TransactionKind::WriteWaiting);
-    fb::Statement read(transaction);
-    read.prepare(QStringLiteral("SELECT DATA1 FROM USERS\nWHERE PRKEY=:PRKEY\nWITH LOCK"));
-    read.param(QStringLiteral("PRKEY")).setInteger(m_userKey);
-    read.execute();
-    if (!read.fetch()) {
-        read.close();
-        transaction.commit();
-        return;
-    }
-    const QString data =
-        mergeKeyValueChanges(read.field(0).asString(), m_loadedUserData1, m_userData1);
-    read.close();
-    fb::Statement write(transaction);
-    write.prepare(QStringLiteral("UPDATE USERS\nSET DATA1=:DATA1\nWHERE PRKEY=:PRKEY"));
-    write.param(QStringLiteral("PRKEY")).setInteger(m_userKey);
-    write.param(QStringLiteral("DATA1")).setString(data);
-    write.execute();
-    transaction.commit();
-    m_userData1 = data;
-    m_loadedUserData1 = data;
 }
 
 QString DataStore::backupPath(const QString& databasePath, const QString& folder) {

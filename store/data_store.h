@@ -158,7 +158,6 @@ private:
     // The feedback of the process, or the log when unattended.
     StoreFeedback& feedback() const;
     void report(const QString& text, const QString& caption, bool error);
-    void writeUserData();
 
     ChosenBook m_book;
     int m_userKey = 0;

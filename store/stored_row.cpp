@@ -6,12 +6,37 @@
 #include "platform/firebird/transaction.h"
 #include "platform/firebird/value_text.h"
 
+#include <QDeadlineTimer>
+
 namespace {
 
 bool sameValue(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull())
         return a.isNull() && b.isNull();
     return a == b;
+}
+
+// One try of rewriteStoredText.
+bool rewriteOnce(fb::Attachment& database, const QString& table, const QString& column, int key,
+                 const std::function<QString(const QString& stored)>& change) {
+    fb::Transaction transaction(database, fb::TransactionKind::WriteWaiting);
+    fb::Statement read(
+        transaction,
+        QStringLiteral("SELECT %1 FROM %2\nWHERE PRKEY=:PRKEY\nWITH LOCK").arg(column, table));
+    read.param(QStringLiteral("PRKEY")).setInteger(key);
+    read.execute();
+    if (!read.fetch())
+        return false;
+    const QString text = change(read.field(0).asString());
+    read.close();
+    fb::Statement write(
+        transaction,
+        QStringLiteral("UPDATE %1\nSET %2=:TEXT\nWHERE PRKEY=:PRKEY").arg(table, column));
+    write.param(QStringLiteral("PRKEY")).setInteger(key);
+    write.param(QStringLiteral("TEXT")).setString(text);
+    write.execute();
+    transaction.commit();
+    return true;
 }
 
 } // namespace
@@ -74,4 +99,20 @@ void requireRowAsRead(fb::Transaction& transaction, const char* table, int key,
                       const std::function<bool(const StoredRow&)>& isAsRead) {
     if (!isAsRead(StoredRow(transaction, QString::fromLatin1(table), key, changedMessage)))
         throw RowChangedElsewhere(changedMessage);
+}
+
+bool rewriteStoredText(fb::Attachment& database, const char* table, const char* column, int key,
+                       std::chrono::milliseconds wait,
+                       const std::function<QString(const QString& stored)>& change) {
+    const QDeadlineTimer deadline(wait);
+    for (;;) {
+        try {
+            return rewriteOnce(database, QString::fromLatin1(table), QString::fromLatin1(column),
+                               key, change);
+        } catch (const fb::Error& error) {
+            // The other copy's write has ended meanwhile: read what it stored, and write again.
+            if (!error.isLockConflict() || deadline.hasExpired())
+                throw;
+        }
+    }
 }

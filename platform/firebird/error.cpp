@@ -93,16 +93,14 @@ void findCodes(const ISC_STATUS* status, QList<qint64>& codes, int& osError) {
 
 Error::Error(QString message, int sqlCode, qint64 gdsCode, QString sqlState, QString serverText,
              QString exceptionName)
-    : Exception(std::move(message)), m_sqlCode(sqlCode), m_gdsCode(gdsCode),
-      m_sqlState(std::move(sqlState)), m_serverText(std::move(serverText)),
-      m_exceptionName(std::move(exceptionName)) {
+    : Exception(std::move(message)), m_sqlCode(sqlCode), m_sqlState(std::move(sqlState)),
+      m_serverText(std::move(serverText)), m_exceptionName(std::move(exceptionName)) {
     if (gdsCode != 0)
         m_gdsCodes << gdsCode;
 }
 
 Error Error::withMessage(QString message) const {
-    Error error(std::move(message), m_sqlCode, m_gdsCode, m_sqlState, m_serverText,
-                m_exceptionName);
+    Error error(std::move(message), m_sqlCode, 0, m_sqlState, m_serverText, m_exceptionName);
     error.m_gdsCodes = m_gdsCodes;
     error.m_osError = m_osError;
     return error;
@@ -113,7 +111,7 @@ bool Error::isLockConflict() const {
 }
 
 bool Error::isConnectionLost() const {
-    switch (m_gdsCode) {
+    switch (gdsCode()) {
     case isc_network_error:
     case isc_net_read_err:
     case isc_net_write_err:
@@ -158,13 +156,11 @@ bool failed(const ISC_STATUS* status) {
 Error errorFromStatus(const ISC_STATUS* status) {
     const QString serverText = interpret(status);
     const int sqlCode = static_cast<int>(isc_sqlcode(status));
-    const qint64 gdsCode = status[1];
     const QString sqlState = sqlStateOf(status);
     QString name, text;
     findUserException(status, name, text);
-    Error error = name.isEmpty() ? Error(serverText, sqlCode, gdsCode, sqlState, serverText)
-                                 : Error(text, sqlCode, gdsCode, sqlState, serverText, name);
-    error.m_gdsCodes.clear();
+    Error error = name.isEmpty() ? Error(serverText, sqlCode, 0, sqlState, serverText)
+                                 : Error(text, sqlCode, 0, sqlState, serverText, name);
     findCodes(status, error.m_gdsCodes, error.m_osError);
     return error;
 }

@@ -24,10 +24,10 @@ enum class AttachRefusal {
 //    the exception's own text alone, e.g. "Фирма используется в документах!";
 //  - otherwise the engine's text: the interpreted status lines joined with "\n".
 // sqlCode() is the SQL code (isc_sqlcode), gdsCode() the first engine error code
-// (isc_except for a user exception), gdsCodes() all of them, osError() the operating system's
-// error number the engine passed on (ENOENT for a file that is missing), sqlState() the
+// (isc_except for a user exception), hasGdsCode() whether any of them is a code, sqlState() the
 // five-character SQLSTATE ("23000"; empty for an error of this layer), serverText() always the
-// full engine text.
+// full engine text. The operating system's error number that the engine passed on (ENOENT for a
+// file that is missing) is kept for attachRefusal().
 // Errors are exceptions and stay copyable.
 class Error final : public Exception {
 public:
@@ -35,12 +35,10 @@ public:
           QString serverText = {}, QString exceptionName = {});
 
     int sqlCode() const { return m_sqlCode; }
-    qint64 gdsCode() const { return m_gdsCode; }
+    qint64 gdsCode() const { return m_gdsCodes.value(0); }
     const QString& sqlState() const { return m_sqlState; }
     const QString& serverText() const { return m_serverText; }
-    const QList<qint64>& gdsCodes() const { return m_gdsCodes; }
     bool hasGdsCode(qint64 code) const { return m_gdsCodes.contains(code); }
-    int osError() const { return m_osError; }
     // The same error with another message for the user.
     Error withMessage(QString message) const;
 
@@ -65,11 +63,10 @@ private:
     friend Error errorFromStatus(const ISC_STATUS* status);
 
     int m_sqlCode;
-    qint64 m_gdsCode;
     QString m_sqlState;
     QString m_serverText;
     QString m_exceptionName;
-    QList<qint64> m_gdsCodes;
+    QList<qint64> m_gdsCodes; // in the order of the status vector
     int m_osError = 0;
 };
 
