@@ -234,22 +234,22 @@ PieChartWindow* ExpenseAnalysis::chartWindow() const {
 
 void ExpenseAnalysis::rebuild() {
     layoutExpenseSheet(*sheet(), m_bookName, m_period.start, m_figures, mode());
-    showBusyLimits();
+    showUnstoredLimits();
     // The layout clears the grid's options; a limit cell the user stands on takes typing again
     // without a move first (after a refused limit, say).
     sheet()->recheckEditing();
 }
 
-void ExpenseAnalysis::showBusyLimits() {
+void ExpenseAnalysis::showUnstoredLimits() {
     ReportSheet& grid = *sheet();
     for (int y = 0; y < grid.yCount(); ++y) {
         bool isKey = false;
         const int key = grid.rowTag(y, QString::fromLatin1(kExpenseRowKey)).toInt(&isKey);
-        if (!isKey || !m_busyLimits.contains(key))
+        if (!isKey || !m_unstoredLimits.contains(key))
             continue;
         for (int x = 0; x < grid.xCount(); ++x)
             if (grid.columnTag(x, QString::fromLatin1(kExpenseColLimit)) == QLatin1String("Y"))
-                reportlayout::writeAmount(grid, x, y, expenseLimitFromText(m_busyLimits[key]));
+                reportlayout::writeAmount(grid, x, y, expenseLimitFromText(m_unstoredLimits[key]));
     }
 }
 
@@ -273,22 +273,17 @@ void ExpenseAnalysis::takeTypedLimit(int x, int y, const QString& text) {
     const int key = sheet()->rowTag(y, QString::fromLatin1(kExpenseRowKey)).toInt(&isKey);
     if (!isKey)
         return;
-    m_busyLimits.remove(key); // typed over
-    m_typedLimits.append({key, text});
+    m_unstoredLimits.insert(key, text);
     scheduleStoreLimits();
 }
 
 void ExpenseAnalysis::storeEditedLimits() {
     sheet()->commitEdit();
-    if (m_typedLimits.isEmpty() && m_busyLimits.isEmpty())
+    if (m_unstoredLimits.isEmpty())
         return;
-    QList<std::pair<int, QString>> typed;
-    for (auto it = m_busyLimits.cbegin(); it != m_busyLimits.cend(); ++it)
-        typed.append({it.key(), it.value()});
-    m_busyLimits.clear();
-    typed += std::exchange(m_typedLimits, {});
-    for (const auto& [key, text] : typed)
-        storeLimit(key, text);
+    const QMap<int, QString> unstored = std::exchange(m_unstoredLimits, {});
+    for (auto it = unstored.cbegin(); it != unstored.cend(); ++it)
+        storeLimit(it.key(), it.value());
     rebuild();
 }
 
@@ -310,7 +305,7 @@ void ExpenseAnalysis::storeLimit(int key, const QString& text) {
             rebuild();
             throw;
         } catch (const RowLockedElsewhere&) {
-            m_busyLimits.insert(key, text);
+            m_unstoredLimits.insert(key, text);
             throw;
         }
     });

@@ -112,7 +112,7 @@ private:
     // keeps the typed limit in its cell, and the next store tries it again.
     void storeLimit(int key, const QString& text);
     // Shows in their cells the limits kept for another try.
-    void showBusyLimits();
+    void showUnstoredLimits();
 
     Period m_period;
     ExpenseFigures m_figures;
@@ -122,11 +122,10 @@ private:
     QStatusBar* m_statusBar = nullptr;
     QPointer<PieChartWindow> m_chart;
     bool m_storeScheduled = false;
-    // The texts typed into limit cells and not stored yet, with the keys of their payment types.
-    QList<std::pair<int, QString>> m_typedLimits;
-    // The limits typed for types that another window or copy was writing when they were stored,
-    // by the keys of the types: shown, and stored again with the next limits.
-    QMap<int, QString> m_busyLimits;
+    // The texts typed into limit cells and not stored yet, by the keys of their payment types:
+    // the last typed for each type, and those that another window or copy was writing when they
+    // were stored (shown in their cells, and stored again with the next limits).
+    QMap<int, QString> m_unstoredLimits;
 
     QAction* m_addAction = nullptr;
     QAction* m_deleteAction = nullptr;

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTabWidget>
 #include <QThread>
@@ -28,7 +29,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <exception>
 #include <utility>
 
 namespace {
@@ -606,19 +606,14 @@ void MainWindowBase::runExitSteps() {
 // The pane closes, saving its settings; closed or not, it leaves the whole pane area to the
 // splash, which says that the program ends.
 void MainWindowBase::closePaneForExit() {
-    std::exception_ptr failure;
-    try {
+    const auto splash = qScopeGuard([this] {
         if (m_currentPane)
-            m_currentPane->closePane();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+            m_currentPane->undock();
+        m_shutDownPanel->show();
+        showSplash();
+    });
     if (m_currentPane)
-        m_currentPane->undock();
-    m_shutDownPanel->show();
-    showSplash();
-    if (failure)
-        std::rethrow_exception(failure);
+        m_currentPane->closePane();
 }
 
 void MainWindowBase::onClosingBook() {

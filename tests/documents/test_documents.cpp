@@ -11,6 +11,7 @@
 #include "shell/document_windows.h"
 #include "store/data_store.h"
 #include "tests/support/documents/dictionary_machine.h"
+#include "tests/support/platform/other_copy.h"
 #include "tests/support/shell/book_machine.h"
 #include "ui/data_grid.h"
 
@@ -617,11 +618,8 @@ private slots:
             DocumentWindow::openExisting(DocumentKind::IncomingPayment, key);
         window->editButton()->click();
         window->amountEdit()->setText(QStringLiteral("2"));
-        fb::Attachment other;
-        other.attach(m->machine.book);
-        fb::Transaction writing(other);
-        fb::Statement(writing, QStringLiteral("UPDATE OPER SET NUM=NUM WHERE PRKEY=%1").arg(key))
-            .execute();
+        OtherCopy writing(m->machine.book);
+        writing.execute(QStringLiteral("UPDATE OPER SET NUM=NUM WHERE PRKEY=%1").arg(key));
         window->saveButton()->click();
         settle();
         QCOMPARE(m->dialogs.texts, QStringList{kBusy});
@@ -655,12 +653,8 @@ private slots:
         window->choosePartner(doomed);
         window->choosePaymentType(QStringLiteral("Аренда"));
         window->amountEdit()->setText(QStringLiteral("3"));
-        fb::Attachment other;
-        other.attach(m->machine.book);
-        fb::Transaction deleting(other);
-        fb::Statement(deleting, QStringLiteral("DELETE FROM PARTS WHERE PRKEY=%1").arg(doomed))
-            .execute();
-        deleting.commit();
+        executeElsewhere(m->machine.book,
+                         QStringLiteral("DELETE FROM PARTS WHERE PRKEY=%1").arg(doomed));
         const QString books = QStringLiteral("SELECT COUNT(*) || ' ' || SUM(LPART) || ' ' || "
                                              "SUM(SUM1) FROM OPER");
         const QString before = m->value(books);

@@ -10,6 +10,7 @@
 #include "tests/support/core/file_bytes.h"
 #include "tests/support/core/warning_log.h"
 #include "tests/support/platform/fake_office.h"
+#include "tests/support/platform/other_copy.h"
 #include "tests/support/platform/work_folders.h"
 #include "tests/support/shell/book_machine.h"
 #include "tests/support/shell/pane_machine.h"
@@ -467,10 +468,8 @@ private slots:
         QVERIFY(dialog->templates().locate("PRKEY", 2001));
         dialog->editAction()->trigger();
 
-        fb::Attachment other;
-        other.attach(m.machine.book);
-        auto lock = std::make_unique<fb::Transaction>(other);
-        fb::Statement(*lock, "UPDATE PRINTFORMS SET NAME=NAME WHERE PRKEY=2001").execute();
+        OtherCopy lock(m.machine.book);
+        lock.execute("UPDATE PRINTFORMS SET NAME=NAME WHERE PRKEY=2001");
         m.questions = {Answer::Yes, Answer::No};
         m.closeEditor();
         QTRY_COMPARE(m.dialogs.texts.size(), 4);
@@ -478,7 +477,7 @@ private slots:
         QCOMPARE(m.dialogs.texts[1], QStringLiteral("Не могу сохранить введенные данные!"));
         QVERIFY2(m.dialogs.texts[2].contains("update conflicts"), qPrintable(m.dialogs.texts[2]));
         QCOMPARE(m.dialogs.texts[3], QStringLiteral("Сохранить измененный документ в программе?"));
-        lock->rollback();
+        lock.rollback();
         QCOMPARE(m.data(2001), QByteArray("rtf text"));
     }
 };

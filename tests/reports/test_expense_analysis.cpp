@@ -6,6 +6,7 @@
 #include "reports/expense_analysis.h"
 #include "reports/pie_chart_window.h"
 #include "reports/report_sheet.h"
+#include "tests/support/platform/other_copy.h"
 #include "tests/support/platform/pdf_text.h"
 #include "tests/support/reports/sheet_keys.h"
 #include "tests/support/store/report_book.h"
@@ -291,7 +292,7 @@ private slots:
         ReportSheet& sheet = *showAndFocus(analysis);
         analysis.modeBox()->setCurrentIndex(int(ExpenseMode::All));
         const int key = m_keys.value("Канцтовары");
-        executeElsewhere(elsewhere.arg(key));
+        executeElsewhere(m_book->path(), elsewhere.arg(key));
         logLimitWrites();
         QVERIFY(sheet.setCurrentCell(kColLimit, rowOf(sheet, QStringLiteral("Канцтовары"))));
         type(sheet, QStringLiteral("70"));
@@ -326,12 +327,9 @@ private slots:
         ReportSheet& sheet = *showAndFocus(analysis);
         analysis.modeBox()->setCurrentIndex(int(ExpenseMode::All));
         const int row = rowOf(sheet, QStringLiteral("Канцтовары"));
-        fb::Attachment other;
-        other.attach(m_book->path());
-        fb::Transaction writing(other);
-        fb::Statement(writing, QStringLiteral("UPDATE REASONS SET LIMIT=LIMIT WHERE PRKEY=%1")
-                                   .arg(m_keys.value("Канцтовары")))
-            .execute();
+        OtherCopy writing(m_book->path());
+        writing.execute(QStringLiteral("UPDATE REASONS SET LIMIT=LIMIT WHERE PRKEY=%1")
+                            .arg(m_keys.value("Канцтовары")));
         QVERIFY(sheet.setCurrentCell(kColLimit, row));
         type(sheet, QStringLiteral("70"));
         press(sheet, Qt::Key_Return);
@@ -563,15 +561,6 @@ private:
         fb::Transaction tr(m_book->database());
         fb::Statement statement(tr, sql);
         statement.execute();
-        tr.commit();
-    }
-
-    // Runs sql on a connection of its own, as another copy of the program, committed.
-    void executeElsewhere(const QString& sql) {
-        fb::Attachment other;
-        other.attach(m_book->path());
-        fb::Transaction tr(other);
-        fb::Statement(tr, sql).execute();
         tr.commit();
     }
 

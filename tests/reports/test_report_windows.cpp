@@ -1,3 +1,4 @@
+#include "tests/support/platform/other_copy.h"
 #include "tests/support/shell/book_rows.h"
 #include "tests/support/shell/pane_machine.h"
 #include "tests/support/ui/dialog_recorder.h"
@@ -400,11 +401,8 @@ private slots:
         QPointer<ReportWindow> window = runOpen(factory<MovementReport>(), key);
         QTest::keyClick(window, Qt::Key_F5);
         const QString recalculated = sheetText(*window->sheet());
-        fb::Attachment other;
-        other.attach(m_machine->book);
-        fb::Transaction writing(other);
-        fb::Statement(writing, QStringLiteral("UPDATE OPER SET SUM2=SUM2 WHERE PRKEY=%1").arg(key))
-            .execute();
+        OtherCopy writing(m_machine->book);
+        writing.execute(QStringLiteral("UPDATE OPER SET SUM2=SUM2 WHERE PRKEY=%1").arg(key));
         window->saveAction()->trigger();
         settle();
         QCOMPARE(m_dialogs->texts,

@@ -166,7 +166,9 @@ private slots:
         QRect chartShown;
         bool framed = false;
         QTimer::singleShot(0, [&] {
-            QTest::qWaitFor([&] { return analysis.frameGeometry() == availableArea(&analysis); });
+            // The places are compared once the analysis has ended.
+            static_cast<void>(QTest::qWaitFor(
+                [&] { return analysis.frameGeometry() == availableArea(&analysis); }));
             analysisShown = analysis.frameGeometry();
             [&] {
                 checkFrame(&analysis);
@@ -175,7 +177,8 @@ private slots:
             analysis.chartAction()->trigger();
             QWidget* chart = analysis.chartWindow();
             if (chart) {
-                QTest::qWaitFor([&] { return chart->frameGeometry() == availableArea(chart); });
+                static_cast<void>(QTest::qWaitFor(
+                    [&] { return chart->frameGeometry() == availableArea(chart); }));
                 chartShown = chart->frameGeometry();
                 chart->close();
             }

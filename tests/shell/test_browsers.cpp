@@ -1,3 +1,4 @@
+#include "tests/support/platform/other_copy.h"
 #include "tests/support/shell/book_machine.h"
 #include "tests/support/shell/pane_machine.h"
 
@@ -308,16 +309,12 @@ private slots:
         const int prepared = browser->prepared;
 
         // Another connection adds a payer and has the engine shut the store's connection down.
-        fb::Attachment other;
-        other.attach(m.book);
-        fb::Transaction tr(other);
-        fb::Statement(tr, "INSERT INTO PARTS (PRKEY, TYP, LNAM) "
-                          "VALUES (GEN_ID(PARTS_PRKEY_GEN, 1), 1, 'Альфа')")
-            .execute();
-        fb::Statement(tr, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
-                          "CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0")
-            .execute();
-        tr.commit();
+        OtherCopy other(m.book);
+        other.execute("INSERT INTO PARTS (PRKEY, TYP, LNAM) "
+                      "VALUES (GEN_ID(PARTS_PRKEY_GEN, 1), 1, 'Альфа')");
+        other.execute("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> "
+                      "CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");
+        other.commit();
         // The next read finds the connection dead as its transaction starts, and goes on over a
         // new one without a word.
         DataStore& store = DataStore::instance();

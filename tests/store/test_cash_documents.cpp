@@ -10,6 +10,7 @@
 #include "store/new_book.h"
 #include "store/stored_row.h"
 #include "tests/support/core/exception_message.h"
+#include "tests/support/platform/other_copy.h"
 #include "tests/support/store/schema_support.h"
 #include "tests/support/store/store_notices.h"
 
@@ -27,6 +28,15 @@ const QString kChangedElsewhere =
 
 DateTime march(int day, int hour = 10) {
     return datetime::encode(QDate(2024, 3, day), QTime(hour, 0));
+}
+
+// A new receipt of 5 for rent from partner.
+CashDocument newRent(CashDocuments& documents, int partner) {
+    CashDocument d = documents.newDocument(kIncomeDocument);
+    d.partner = partner;
+    d.paymentType = QStringLiteral("Аренда");
+    d.amount = currencyFromDouble(5);
+    return d;
 }
 
 // A document that passes the save checks.
@@ -61,15 +71,6 @@ class TestCashDocuments : public QObject {
     }
     QString value(const QString& sql) { return schematest::value(book(), sql); }
     int count(const QString& sql) { return value(sql).toInt(); }
-
-    // Runs sql on a connection of its own, as another copy of the program, committed.
-    void executeElsewhere(const QString& sql) {
-        fb::Attachment other;
-        other.attach(m_path);
-        fb::Transaction transaction(other);
-        fb::Statement(transaction, sql).execute();
-        transaction.commit();
-    }
 
     int addPartner(const QString& name) {
         const int key = store().newKey(QStringLiteral("PARTS"));
@@ -268,7 +269,7 @@ private slots:
         d.partner = doomed;
         d.paymentType = QStringLiteral("Аренда");
         d.amount = currencyFromDouble(5);
-        executeElsewhere(QStringLiteral("DELETE FROM PARTS WHERE PRKEY=%1").arg(doomed));
+        executeElsewhere(m_path, QStringLiteral("DELETE FROM PARTS WHERE PRKEY=%1").arg(doomed));
         const auto save = [&] {
             if (correcting)
                 documents.update(d, asRead);
@@ -303,16 +304,13 @@ private slots:
                                "  END "
                                "END"));
         CashDocuments documents(store());
-        CashDocument d = documents.newDocument(kIncomeDocument);
-        d.partner = doomed;
-        d.paymentType = QStringLiteral("Аренда");
-        d.amount = currencyFromDouble(5);
-        documents.insert(d);
+        documents.insert(newRent(documents, doomed));
         QCOMPARE(value("SELECT OUTCOME FROM RACE"), "refused");
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM PARTS WHERE PRKEY=%1").arg(doomed)), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM OPER WHERE LPART=%1").arg(doomed)), 1);
         try {
-            executeElsewhere(QStringLiteral("DELETE FROM PARTS WHERE PRKEY=%1").arg(doomed));
+            executeElsewhere(m_path,
+                             QStringLiteral("DELETE FROM PARTS WHERE PRKEY=%1").arg(doomed));
             QFAIL("a partner in use was deleted");
         } catch (const fb::Error& e) {
             QVERIFY2(e.message().contains("Фирма используется в документах!"),
@@ -327,10 +325,7 @@ private slots:
         execute(QStringLiteral("CREATE TRIGGER OPER_TEST_BI FOR OPER ACTIVE BEFORE INSERT "
                                "POSITION 9 AS BEGIN EXCEPTION E_TEST_REFUSED; END"));
         CashDocuments documents(store());
-        CashDocument d = documents.newDocument(kIncomeDocument);
-        d.partner = m_alpha;
-        d.paymentType = QStringLiteral("Аренда");
-        d.amount = currencyFromDouble(5);
+        const CashDocument d = newRent(documents, m_alpha);
         QCOMPARE(messageOf([&] {
                      try {
                          documents.insert(d);

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
 
@@ -83,6 +84,30 @@ QString storedUserData(TestDatabase& db) {
     fb::Statement q(tr, "SELECT DATA1 FROM USERS WHERE PRKEY=1");
     q.execute();
     return q.fetch() ? q.field(0).asString() : QStringLiteral("<no row>");
+}
+
+// The message of what write raised, empty when it went through, while another copy's write in
+// its transaction other ends 300 ms after the start: commits or rolls back. Without other, write
+// alone.
+QString failureWhileOtherEnds(fb::Transaction* other, bool commits,
+                              const std::function<void()>& write) {
+    std::thread ending([&] {
+        if (!other)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (commits)
+            other->commit();
+        else
+            other->rollback();
+    });
+    QString failure;
+    try {
+        write();
+    } catch (const Exception& e) {
+        failure = e.message();
+    }
+    ending.join();
+    return failure;
 }
 
 // One value of a one-row query on the book a backup restores.
@@ -230,23 +255,10 @@ private slots:
             write.param("ETC").setString(etc + QString::fromUtf8("StoreCapt=Другая\x01"));
             write.execute();
         }
-        std::thread ending([&] {
-            if (!setting)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            if (other == "commits")
-                setting->commit();
-            else
-                setting->rollback();
-        });
-        QString failure;
-        try {
+        const auto setCurrency = [&] {
             book.store.options().setOption(kStoreCurrencyKey, QStringLiteral("руб."));
-        } catch (const Exception& e) {
-            failure = e.message();
-        }
-        ending.join();
-        QCOMPARE(failure, QString());
+        };
+        QCOMPARE(failureWhileOtherEnds(setting.get(), other == "commits", setCurrency), QString());
         QCOMPARE(book.store.fieldValue("PARTS", "ETC", 0), stored);
     }
 
@@ -591,24 +603,10 @@ private slots:
             update.param("DATA1").setString(otherData);
             update.execute();
         }
-        std::thread ending([&] {
-            if (!saving)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            if (other == "commits")
-                saving->commit();
-            else
-                saving->rollback();
-        });
         book.store.setUserData1(book.store.userData1() + QString::fromUtf8("Своя=3\x01"));
-        QString failure;
-        try {
-            book.store.saveUserData();
-        } catch (const Exception& e) {
-            failure = e.message();
-        }
-        ending.join();
-        QCOMPARE(failure, QString());
+        QCOMPARE(failureWhileOtherEnds(saving.get(), other == "commits",
+                                       [&] { book.store.saveUserData(); }),
+                 QString());
         QCOMPARE(storedUserData(book.db), stored);
     }
 

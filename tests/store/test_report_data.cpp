@@ -6,6 +6,7 @@
 #include "store/report_data.h"
 #include "store/stored_reports.h"
 #include "store/stored_row.h"
+#include "tests/support/platform/other_copy.h"
 #include "tests/support/store/report_book.h"
 
 #include <QTest>
@@ -166,11 +167,7 @@ private slots:
         const int key = m_book->addPaymentType(
             kIssue, QStringLiteral("Лимит: ") + QTest::currentDataTag(), asWritten);
         ReportData data(m_book->store());
-        fb::Attachment other;
-        other.attach(m_book->path());
-        fb::Transaction writing(other);
-        fb::Statement(writing, elsewhere.arg(key)).execute();
-        writing.commit();
+        executeElsewhere(m_book->path(), elsewhere.arg(key));
         try {
             data.setExpenseLimit(key, cents(200), asWritten.value_or(Currency{}));
             QFAIL("a limit changed elsewhere was overwritten");

@@ -1,12 +1,10 @@
 // Saves over a row that another copy of the program changed since it was read, or is writing at
 // this very moment: documents, stored reports and expense limits alike.
-#include "platform/firebird/attachment.h"
-#include "platform/firebird/statement.h"
-#include "platform/firebird/transaction.h"
 #include "store/cash_documents.h"
 #include "store/report_data.h"
 #include "store/stored_reports.h"
 #include "store/stored_row.h"
+#include "tests/support/platform/other_copy.h"
 #include "tests/support/store/report_book.h"
 
 #include <QTest>
@@ -106,13 +104,10 @@ private slots:
         QFETCH(bool, committed);
         QFETCH(QString, refusal);
         const PendingSave row = pendingSave(kind);
-        fb::Attachment other;
-        other.attach(m_book->path());
-        fb::Transaction writing(other);
-        fb::Statement(writing, QStringLiteral("UPDATE %1 SET %2=7 WHERE PRKEY=%3")
-                                   .arg(row.table, row.column)
-                                   .arg(row.key))
-            .execute();
+        OtherCopy writing(m_book->path());
+        writing.execute(QStringLiteral("UPDATE %1 SET %2=7 WHERE PRKEY=%3")
+                            .arg(row.table, row.column)
+                            .arg(row.key));
         if (committed)
             writing.commit();
         QString refused;

@@ -4,6 +4,7 @@
 #include "platform/firebird/transaction.h"
 #include "store/stored_reports.h"
 #include "store/stored_row.h"
+#include "tests/support/platform/other_copy.h"
 #include "tests/support/store/report_book.h"
 
 #include <QTest>
@@ -43,14 +44,6 @@ class TestStoredReports : public QObject {
     std::unique_ptr<ReportBook> m_book;
     std::unique_ptr<StoredReports> m_reports;
 
-    // Runs a statement on a connection of its own (another copy of the program), committed.
-    void elsewhere(const QString& sql) {
-        fb::Attachment other;
-        other.attach(m_book->path());
-        fb::Transaction tr(other);
-        fb::Statement(tr, sql).execute();
-        tr.commit();
-    }
     // The row as another connection reads it: "TYP|SUM1|SUM2", empty when it is gone.
     QString seenElsewhere(int key) {
         fb::Attachment other;
@@ -89,7 +82,8 @@ private slots:
     void aSaveReplacesTheRowAsRead() {
         const StoredReport report = february(m_reports->newKey());
         m_reports->save(report, std::nullopt);
-        elsewhere(QStringLiteral("UPDATE OPER SET SUM1=5.5 WHERE PRKEY=%1").arg(report.key));
+        executeElsewhere(m_book->path(),
+                         QStringLiteral("UPDATE OPER SET SUM1=5.5 WHERE PRKEY=%1").arg(report.key));
         const std::optional<StoredReport> read = m_reports->read(report.key, kMovementReportType);
         QVERIFY(read);
         QCOMPARE(read->sum1, std::optional(Currency{55000}));
@@ -126,7 +120,7 @@ private slots:
         const StoredReport report = february(m_reports->newKey());
         m_reports->save(report, std::nullopt);
         const std::optional<StoredReport> read = m_reports->read(report.key, kMovementReportType);
-        elsewhere(change.arg(report.key));
+        executeElsewhere(m_book->path(), change.arg(report.key));
         StoredReport changed = *read;
         changed.closingFigure = cents(1);
         QVERIFY_THROWS_EXCEPTION(RowChangedElsewhere, m_reports->save(changed, read));
@@ -139,7 +133,9 @@ private slots:
     void aFigureBeyondAnyAmountIsAnError() {
         const StoredReport report = february(m_reports->newKey());
         m_reports->save(report, std::nullopt);
-        elsewhere(QStringLiteral("UPDATE OPER SET SUM2=1e20 WHERE PRKEY=%1").arg(report.key));
+        executeElsewhere(
+            m_book->path(),
+            QStringLiteral("UPDATE OPER SET SUM2=1e20 WHERE PRKEY=%1").arg(report.key));
         QVERIFY_THROWS_EXCEPTION(ConvertError, m_reports->read(report.key, kMovementReportType));
     }
 
